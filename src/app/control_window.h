@@ -1,0 +1,55 @@
+// The services every subsystem shares through the control window: the run
+// state, the status line, the colour scheme and the event-serving wait.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/form.h"
+
+namespace tarnby {
+
+inline constexpr const char* kStartCaption = "&Start";
+inline constexpr Color kIdleColor = Rgb(150, 170, 190);
+inline constexpr Color kEditColor = Rgb(255, 255, 192);
+inline constexpr Color kBreakColor = Rgb(0, 0, 0);
+inline constexpr Color kAfterBreakColor = Rgb(120, 220, 230);
+
+// The clock text of a whole number of seconds: "m:ss" below an hour, "h:mm:ss" from one on.
+std::string SecondsToClock(std::int32_t seconds);
+
+class ControlWindow {
+public:
+    ControlWindow(IForm& form, IClock& clock) : form_(form), clock_(clock) {}
+    ControlWindow(const ControlWindow&) = delete;
+    ControlWindow& operator=(const ControlWindow&) = delete;
+
+    IForm& Form() { return form_; }
+    IClock& Clock() { return clock_; }
+
+    // Play runs exactly while the Start menu's caption is not "&Start".
+    bool IsRunning() { return form_.MenuCaption(MenuId::Start) != kStartCaption; }
+
+    // Waits `ms` while serving window events; returns early when play stops.
+    // Events are served at least once, even for ms <= 0 or stopped play.
+    void WaitMs(std::int32_t ms) { Wait(ms, true); }
+    // The same wait without the run-state test: it always lasts its full time.
+    void PauseMs(std::int32_t ms) { Wait(ms, false); }
+    void PumpEvents() { form_.PumpEvents(); }
+
+    void ApplyTheme(Color background);
+
+    std::string Status() { return form_.LabelText(LabelId::Info); }
+    void ShowStatus(const std::string& text) { form_.SetLabelText(LabelId::Info, text); }
+    // For findings without an action: written only when the line differs.
+    void ShowStatusIfDifferent(const std::string& text);
+
+private:
+    void Wait(std::int32_t ms, bool endWhenStopped);
+
+    IForm& form_;
+    IClock& clock_;
+};
+
+}  // namespace tarnby

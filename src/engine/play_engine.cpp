@@ -1,0 +1,7 @@
+#include "engine/play_engine.h"
+
+namespace tarnby {
+
+void PlayEngine::PlayStep(Point) {}
+
+}  // namespace tarnby

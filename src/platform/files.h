@@ -1,0 +1,30 @@
+// The few file operations the program needs. Paths are UTF-8 with backslashes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarnby {
+
+class IFileStore {
+public:
+    IFileStore() = default;
+    IFileStore(const IFileStore&) = delete;
+    IFileStore& operator=(const IFileStore&) = delete;
+    virtual ~IFileStore() = default;
+
+    // Opens the file for appending (creating it empty when missing), writes
+    // nothing, and returns its length; -1 when it cannot be opened.
+    virtual std::int64_t OpenForAppendLength(const std::string& path) = 0;
+    // Reads the whole file; false when it cannot.
+    virtual bool ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes) = 0;
+    // Writes the bytes to a temporary file in the same folder, flushes it and
+    // replaces `path` with it in one step. On failure `path` is left as it was
+    // and no temporary file remains.
+    virtual bool ReplaceAtomically(const std::string& path, const std::uint8_t* data,
+                                   std::size_t size) = 0;
+};
+
+}  // namespace tarnby

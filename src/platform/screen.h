@@ -1,0 +1,53 @@
+// Screen copies. A frame is one copy of a screen rectangle, read from memory;
+// any point outside it reads as the invalid colour, as GetPixel would give.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace tarnby {
+
+// Pixels are 32-bit B, G, R, X words, rows top-down, as a 32-bit DIB holds them.
+struct Frame {
+    Rect area;                        // screen rectangle the pixels cover
+    const std::uint32_t* pixels = nullptr;
+    std::int32_t stride = 0;          // pixels per row
+
+    Color PixelAt(std::int64_t x, std::int64_t y) const {
+        if (pixels == nullptr || x < area.left || y < area.top || x >= area.right ||
+            y >= area.bottom) {
+            return kInvalidColor;
+        }
+        const std::uint32_t p =
+            pixels[static_cast<std::size_t>(y - area.top) * static_cast<std::size_t>(stride) +
+                   static_cast<std::size_t>(x - area.left)];
+        return static_cast<Color>(((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu));
+    }
+};
+
+// A whole-screen picture that the caller keeps.
+struct Image {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint32_t> pixels;  // B, G, R, X words, top-down
+};
+
+class IScreenCapture {
+public:
+    IScreenCapture() = default;
+    IScreenCapture(const IScreenCapture&) = delete;
+    IScreenCapture& operator=(const IScreenCapture&) = delete;
+    virtual ~IScreenCapture() = default;
+
+    // The primary screen's size in pixels.
+    virtual Size ScreenSize() = 0;
+    // Copies the part of `area` that lies on the primary screen. The frame stays
+    // valid until the next call. If the copy fails the frame keeps the last image.
+    virtual const Frame& Capture(const Rect& area) = 0;
+    // Copies the whole primary screen; false when it cannot.
+    virtual bool CaptureDesktop(Image& image) = 0;
+};
+
+}  // namespace tarnby

@@ -1,0 +1,43 @@
+// Plain value types shared by the logic and the platform layer: colours, points,
+// rectangles, sizes and window handles. No platform headers here.
+#pragma once
+
+#include <cstdint>
+
+namespace tarnby {
+
+// A 24-bit colour with red in the low byte, as Windows' COLORREF holds it.
+// -1 (all bits set) is the invalid colour that a read outside an image returns.
+using Color = std::int32_t;
+
+constexpr Color Rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
+constexpr Color kInvalidColor = -1;
+
+struct Point {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Size {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+// Left/top inclusive, right/bottom exclusive, in screen pixels.
+struct Rect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+    std::int32_t Width() const { return right - left; }
+    std::int32_t Height() const { return bottom - top; }
+    bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// An opaque handle of another program's window; 0 means "none".
+using WindowHandle = std::uintptr_t;
+
+}  // namespace tarnby

@@ -1,0 +1,309 @@
+#include "fakes/fake_platform.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tarnby::fakes {
+
+// ---- FakeForm ----
+
+FakeForm::FakeForm(FakeClock& clock) : clock_(clock) {
+    for (const MenuDesign& d : kMenuDesign) {
+        MenuState& m = Menu(d.id);
+        m.caption = d.caption;
+        m.enabled = d.enabled;
+        m.visible = d.visible;
+    }
+    Label(LabelId::Talk).height = 0;
+}
+
+void FakeForm::At(Tick at, std::function<void()> action) {
+    scripted_.push_back({at, scriptedOrder_++, std::move(action)});
+}
+
+void FakeForm::ClickMenuAt(Tick at, MenuId menu) {
+    At(at, [this, menu] {
+        if (MenuEnabled(menu) && MenuVisible(menu) && events_ != nullptr) events_->OnMenu(menu);
+    });
+}
+
+Size FakeForm::ClientSize() {
+    return {bounds_.Width() - frame.width, bounds_.Height() - frame.height};
+}
+
+void FakeForm::SetMenuEnabled(MenuId menu, bool enabled) {
+    if (enabled && !Menu(menu).enabled) enabledOrder.push_back(menu);
+    Menu(menu).enabled = enabled;
+}
+
+void FakeForm::SetLabelText(LabelId label, const std::string& text) {
+    Label(label).text = text;
+    if (label == LabelId::Info) statusHistory.push_back(text);
+}
+
+void FakeForm::SetLabelColors(LabelId label, Color background, Color text) {
+    Label(label).background = background;
+    Label(label).textColor = text;
+}
+
+int FakeForm::FitLabelHeight(LabelId label, const std::string& text) {
+    // About 20 characters a line at 120 pixels, 13 pixels a line.
+    const int lines = std::max<int>(1, static_cast<int>((text.size() + 19) / 20));
+    Label(label).height = lines * 13;
+    Label(label).text = text;
+    return Label(label).height;
+}
+
+void FakeForm::SetScrollValue(int value) {
+    value = std::clamp(value, scrollMin, scrollMax);
+    if (value == scrollValue_) return;
+    scrollValue_ = value;
+    if (events_ != nullptr) events_->OnScrollChange();
+}
+
+void FakeForm::UserScrollsTo(int value) { SetScrollValue(value); }
+
+void FakeForm::SetTimerEnabled(TimerId timer, bool enabled) {
+    TimerState& t = timers_[static_cast<int>(timer)];
+    if (enabled && !t.enabled) t.due = TickAdd(clock_.now, kTimerIntervalMs[static_cast<int>(timer)]);
+    t.enabled = enabled;
+}
+
+bool FakeForm::SomethingDue() {
+    for (const Scripted& s : scripted_) {
+        if (TickReached(clock_.now, s.at)) return true;
+    }
+    for (const TimerState& t : timers_) {
+        if (t.enabled && TickReached(clock_.now, t.due)) return true;
+    }
+    return false;
+}
+
+void FakeForm::PumpEvents() {
+    ++pumps;
+    // Scripted events that are due, oldest first.
+    std::vector<Scripted> due;
+    for (auto it = scripted_.begin(); it != scripted_.end();) {
+        if (TickReached(clock_.now, it->at)) {
+            due.push_back(std::move(*it));
+            it = scripted_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::stable_sort(due.begin(), due.end(), [](const Scripted& a, const Scripted& b) {
+        return TickDiff(a.at, b.at) < 0 || (a.at == b.at && a.order < b.order);
+    });
+    for (Scripted& s : due) s.action();
+    // Timers: like WM_TIMER, at most one pending tick each, and the next is
+    // counted from when this one is handled.
+    for (int i = 0; i < kTimerCount; ++i) {
+        TimerState& t = timers_[i];
+        if (t.enabled && TickReached(clock_.now, t.due)) {
+            t.due = TickAdd(clock_.now, kTimerIntervalMs[i]);
+            if (events_ != nullptr) events_->OnTimer(static_cast<TimerId>(i));
+        }
+    }
+}
+
+void FakeForm::WaitForEvent(std::int32_t ms) {
+    ++waits;
+    if (ms <= 0 || SomethingDue()) return;
+    std::int32_t step = ms;
+    for (const Scripted& s : scripted_) step = std::min(step, TickDiff(s.at, clock_.now));
+    for (const TimerState& t : timers_) {
+        if (t.enabled) step = std::min(step, TickDiff(t.due, clock_.now));
+    }
+    clock_.Advance(std::max(step, 0));
+}
+
+// ---- FakeDesktop ----
+
+WindowHandle FakeDesktop::AddBrowser(const std::string& title, Rect windowRect, Point pageOffset,
+                                     Size page) {
+    const WindowHandle top = AddWindow(title, windowRect);
+    Window child;
+    child.handle = next_++;
+    child.parent = top;
+    child.className = "Chrome_RenderWidgetHostHWND";
+    child.rect = {windowRect.left + pageOffset.x, windowRect.top + pageOffset.y,
+                  windowRect.left + pageOffset.x + page.width, windowRect.top + pageOffset.y + page.height};
+    windows_.push_back(child);
+    return top;
+}
+
+WindowHandle FakeDesktop::AddWindow(const std::string& title, Rect rect) {
+    Window w;
+    w.handle = next_++;
+    w.title = title;
+    w.rect = rect;
+    windows_.push_back(w);
+    return w.handle;
+}
+
+WindowHandle FakeDesktop::PageOf(WindowHandle browser) {
+    return FindChildByClass(browser, "Chrome_RenderWidgetHostHWND");
+}
+
+FakeDesktop::Window& FakeDesktop::Get(WindowHandle handle) {
+    for (Window& w : windows_) {
+        if (w.handle == handle) return w;
+    }
+    throw std::out_of_range("no such window");
+}
+
+void FakeDesktop::Remove(WindowHandle handle) {
+    std::erase_if(windows_, [handle](const Window& w) { return w.handle == handle || w.parent == handle; });
+}
+
+WindowHandle FakeDesktop::FindTopLevelWindow(const std::string& title) {
+    for (const Window& w : windows_) {
+        if (w.parent == 0 && w.title == title) return w.handle;
+    }
+    return 0;
+}
+
+WindowHandle FakeDesktop::FindChildByClass(WindowHandle parent, const std::string& className) {
+    for (const Window& w : windows_) {
+        if (w.parent == parent && w.className == className) return w.handle;
+    }
+    return 0;
+}
+
+bool FakeDesktop::GetWindowRect(WindowHandle window, Rect& rect) {
+    for (const Window& w : windows_) {
+        if (w.handle == window) {
+            rect = w.rect;
+            return true;
+        }
+    }
+    return false;
+}
+
+void FakeDesktop::ResizeKeepingPlace(WindowHandle window, int width, int height) {
+    resizes.push_back({window, width, height, clock_.now});
+    Window& w = Get(window);
+    const int dw = width - w.rect.Width();
+    const int dh = height - w.rect.Height();
+    w.rect.right = w.rect.left + width;
+    w.rect.bottom = w.rect.top + height;
+    for (Window& c : windows_) {
+        if (c.parent == window) {
+            c.rect.right += dw;
+            c.rect.bottom += dh;
+        }
+    }
+}
+
+WindowHandle FakeDesktop::WindowAt(Point screen) {
+    // Top-level windows in z-order, each with its children above it.
+    WindowHandle hit = 0;
+    for (const Window& w : windows_) {
+        if (w.parent != 0 || w.minimized || !w.rect.Contains(screen)) continue;
+        hit = w.handle;
+        for (const Window& c : windows_) {
+            if (c.parent == w.handle && c.rect.Contains(screen)) hit = c.handle;
+        }
+    }
+    return hit;
+}
+
+// ---- FakeScreen ----
+
+namespace {
+std::uint32_t ToBgrx(Color c) {
+    const auto u = static_cast<std::uint32_t>(c);
+    return ((u & 0xFFu) << 16) | (u & 0xFF00u) | ((u >> 16) & 0xFFu);
+}
+}  // namespace
+
+FakeScreen::FakeScreen(Size size, Color fill)
+    : size_(size),
+      pixels_(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height), ToBgrx(fill)) {}
+
+void FakeScreen::Paint(Point p, Color c) {
+    if (p.x < 0 || p.y < 0 || p.x >= size_.width || p.y >= size_.height) return;
+    pixels_[static_cast<std::size_t>(p.y) * size_.width + p.x] = ToBgrx(c);
+}
+
+void FakeScreen::Fill(const Rect& r, Color c) {
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) Paint({x, y}, c);
+    }
+}
+
+Color FakeScreen::At(Point p) const {
+    Frame whole{{0, 0, size_.width, size_.height}, pixels_.data(), size_.width};
+    return whole.PixelAt(p.x, p.y);
+}
+
+const Frame& FakeScreen::Capture(const Rect& area) {
+    ++captures;
+    captureAreas.push_back(area);
+    const Rect r{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, size_.width),
+                 std::min(area.bottom, size_.height)};
+    if (r.Width() <= 0 || r.Height() <= 0) {
+        frame_ = Frame{};
+        return frame_;
+    }
+    frameBuffer_.assign(static_cast<std::size_t>(r.Width()) * r.Height(), 0);
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::copy_n(&pixels_[static_cast<std::size_t>(y) * size_.width + r.left], r.Width(),
+                    &frameBuffer_[static_cast<std::size_t>(y - r.top) * r.Width()]);
+    }
+    frame_ = Frame{r, frameBuffer_.data(), r.Width()};
+    return frame_;
+}
+
+bool FakeScreen::CaptureDesktop(Image& image) {
+    if (failDesktop) return false;
+    image.width = size_.width;
+    image.height = size_.height;
+    image.pixels = pixels_;
+    return true;
+}
+
+// ---- FakeFiles ----
+
+bool FakeFiles::Writable(const std::string& path) const {
+    for (const std::string& folder : unwritable) {
+        if (path.rfind(folder, 0) == 0) return false;
+    }
+    return true;
+}
+
+std::int64_t FakeFiles::OpenForAppendLength(const std::string& path) {
+    auto it = files.find(path);
+    if (it != files.end()) return static_cast<std::int64_t>(it->second.size());
+    if (!Writable(path)) return -1;
+    files[path] = {};
+    return 0;
+}
+
+bool FakeFiles::ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    auto it = files.find(path);
+    if (it == files.end()) return false;
+    bytes = it->second;
+    return true;
+}
+
+bool FakeFiles::ReplaceAtomically(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    if (!Writable(path) || std::find(locked.begin(), locked.end(), path) != locked.end()) return false;
+    ++replaces;
+    files[path].assign(data, data + size);
+    return true;
+}
+
+// ---- ScriptedRandom ----
+
+float ScriptedRandom::Next() {
+    ++draws;
+    if (!values_.empty()) {
+        const float v = values_.front();
+        values_.pop_front();
+        return v;
+    }
+    return fallback_.Next();
+}
+
+}  // namespace tarnby::fakes
