@@ -1,0 +1,117 @@
+// The shared services of the control window: clock text, colour scheme and
+// the event-serving wait.
+#include <gtest/gtest.h>
+
+#include "app/control_window.h"
+#include "fakes/fake_platform.h"
+
+namespace tarnby {
+namespace {
+
+using fakes::FakeClock;
+using fakes::FakeForm;
+
+TEST(SecondsToClockTest, Table) {
+    const std::pair<std::int32_t, const char*> cases[] = {
+        {0, "0:00"},         {5, "0:05"},        {59, "0:59"},         {60, "1:00"},
+        {75, "1:15"},        {600, "10:00"},     {3599, "59:59"},      {3600, "1:00:00"},
+        {5398, "1:29:58"},   {36000, "10:00:00"}, {360000, "100:00:00"},
+    };
+    for (auto [seconds, text] : cases) EXPECT_EQ(SecondsToClock(seconds), text) << seconds;
+}
+
+TEST(ApplyThemeTest, BlackGetsWhiteTextEverythingElseBlack) {
+    FakeClock clock;
+    FakeForm form{clock};
+    ControlWindow window{form, clock};
+    const std::pair<Color, Color> cases[] = {
+        {Rgb(0, 0, 0), Rgb(255, 255, 255)},
+        {Rgb(0, 0, 1), Rgb(0, 0, 0)},
+        {Rgb(150, 170, 190), Rgb(0, 0, 0)},
+    };
+    for (auto [background, text] : cases) {
+        window.ApplyTheme(background);
+        EXPECT_EQ(form.Background(), background);
+        EXPECT_EQ(form.TextColor(), text);
+        for (LabelId l : {LabelId::Info, LabelId::Option, LabelId::Talk}) {
+            EXPECT_EQ(form.LabelBackground(l), background);
+            EXPECT_EQ(form.LabelTextColor(l), text);
+        }
+    }
+}
+
+struct WaitFixture : ::testing::Test {
+    FakeClock clock;
+    FakeForm form{clock};
+    ControlWindow window{form, clock};
+    void Run() { form.SetMenuCaption(MenuId::Start, "0:00"); }
+};
+
+TEST_F(WaitFixture, ShortOrStoppedWaitsPumpOnceAndReturn) {
+    struct Case {
+        bool running;
+        std::int32_t ms;
+    };
+    for (Case c : {Case{true, 0}, Case{true, -5}, Case{true, INT32_MIN}, Case{false, 5000}, Case{false, 0}}) {
+        form.SetMenuCaption(MenuId::Start, c.running ? "0:00" : "&Start");
+        const int pumps = form.pumps;
+        const Tick before = clock.now;
+        window.WaitMs(c.ms);
+        EXPECT_EQ(form.pumps - pumps, 1) << c.ms;
+        EXPECT_EQ(clock.now, before) << c.ms;
+    }
+}
+
+TEST_F(WaitFixture, WaitsItsFullTimeWhileRunningAndBlocksInsteadOfSpinning) {
+    Run();
+    const Tick start = clock.now;
+    window.WaitMs(5000);
+    EXPECT_EQ(TickDiff(clock.now, start), 5000);
+    EXPECT_LE(form.pumps, 2) << "an idle wait blocks in the message wait";
+}
+
+TEST_F(WaitFixture, StopDuringWaitEndsItWithinOnePass) {
+    Run();
+    const Tick start = clock.now;
+    form.At(TickAdd(start, 1200), [&] { form.SetMenuCaption(MenuId::Start, "&Start"); });
+    window.WaitMs(5000);
+    EXPECT_EQ(TickDiff(clock.now, start), 1200);
+}
+
+TEST_F(WaitFixture, TimersFireDuringWaits) {
+    Run();
+    form.SetTimerEnabled(TimerId::Timer3, true);
+    int ticks = 0;
+    struct Events : IFormEvents {
+        int* ticks;
+        void OnMenu(MenuId) override {}
+        void OnTimer(TimerId) override { ++*ticks; }
+        void OnScrollChange() override {}
+        void OnClose() override {}
+    } events;
+    events.ticks = &ticks;
+    form.SetEvents(&events);
+    window.WaitMs(3500);
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(WaitFixture, WaitsEndOnTimeAcrossTheWrapAround) {
+    Run();
+    for (Tick start : {Tick{INT32_MAX - 100}, Tick{-150}, Tick{-1}}) {
+        clock.now = start;
+        window.WaitMs(500);
+        EXPECT_EQ(TickDiff(clock.now, start), 500) << start;
+        clock.now = start;
+        window.PauseMs(1000);
+        EXPECT_EQ(TickDiff(clock.now, start), 1000) << start;
+    }
+}
+
+TEST_F(WaitFixture, PauseIgnoresTheRunState) {
+    const Tick start = clock.now;
+    window.PauseMs(1000);  // play stopped
+    EXPECT_EQ(TickDiff(clock.now, start), 1000);
+}
+
+}  // namespace
+}  // namespace tarnby
