@@ -1,5 +1,6 @@
 // The options editor (Speed, Frequency, Duration with the scroll bar) and the
-// World Class command. Both store the changed cell at once.
+// World Class command. Both store the changed cell at once; a settings file
+// that cannot be written leaves the new value in memory and says so.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,11 @@
 #include "settings/settings_store.h"
 
 namespace tarnby {
+
+// The window grows by the fitted help text's height plus this much, which
+// brings the scroll bar and the option's name into view below the status line.
+inline constexpr int kEditorExtraHeight = 50;
+inline constexpr const char* kSettingsNotSaved = "Settings not saved";
 
 class OptionsEditor {
 public:
@@ -25,9 +31,14 @@ public:
     std::uint16_t EditedSlot() const { return editedSlot_; }
 
 private:
+    void OpenEditor(std::uint16_t slot);
+
     ControlWindow& window_;
     SettingsStore& settings_;
     std::uint16_t editedSlot_ = 0;
+    // What opening the editor added to the window's height, so that Save puts
+    // back exactly the height the window had before.
+    int grownBy_ = 0;
 };
 
 }  // namespace tarnby

@@ -2,7 +2,25 @@
 
 namespace tarnby {
 
-std::string AboutText(const std::string& caption) { return caption; }
-void mnuAbout_Click(IForm&) {}
+std::string AboutText(const std::string& caption) {
+    const std::string lines[] = {
+        caption + " version " + std::to_string(kVersionMajor),
+        kMakerLine,
+        "",
+        kReleasedLine,
+        kBirthDateLine,
+        "",
+        kMakerWebHost,
+        kSupportEmail,
+    };
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+void mnuAbout_Click(IForm& form) {
+    const std::string caption = form.Caption();
+    form.ShowMessage(AboutText(caption), caption, MessageIcon::Information);
+}
 
 }  // namespace tarnby

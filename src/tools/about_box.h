@@ -1,4 +1,5 @@
-// The About box.
+// The About box: the program's name and version, who made it, its dates and
+// where to find its makers.
 #pragma once
 
 #include <string>
@@ -7,6 +8,16 @@
 
 namespace tarnby {
 
+// The maker's details, shown in lines 2, 7 and 8 of the box.
+inline constexpr const char* kMakerLine = "Made by the Tarnby developers";
+inline constexpr const char* kMakerWebHost = "tarnby.example";
+inline constexpr const char* kSupportEmail = "support@tarnby.example";
+
+inline constexpr int kVersionMajor = 19;
+inline constexpr const char* kReleasedLine = "Released:  11.12.24";
+inline constexpr const char* kBirthDateLine = "Birth date:  12.14.17";
+
+// Eight lines, each ended by "\r\n".
 std::string AboutText(const std::string& caption);
 void mnuAbout_Click(IForm& form);
 

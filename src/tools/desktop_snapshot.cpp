@@ -1,7 +1,49 @@
 #include "tools/desktop_snapshot.h"
 
+#include "tools/bitmap_file.h"
+
 namespace tarnby {
 
-void DesktopSnapshot::mnuPicture_Click(const std::string&) {}
+std::string PictureMessage(const std::string& picturePath) {
+    return "A picture file named \"Tarnby\" was just created, showing a snapshot of what you currently see "
+           "on your desktop.\r\n"
+           "\r\n"
+           "Here is the exact location of the bitmap:\r\n" +
+           picturePath +
+           "\r\n"
+           "\r\n"
+           "I saved it in the same place that you go to run my Tarnby.exe program when you use it.";
+}
+
+void DesktopSnapshot::mnuPicture_Click(const std::string& appDir) {
+    IForm& form = window_.Form();
+    const std::string path = appDir + kPictureFileName;
+    form.SetVisible(false);
+    window_.PauseMs(kHideSettleMs);
+    if (!CaptureAndWrite(path)) {
+        // A failed copy or write must not leave the user without the window,
+        // nor claim a picture that is not there.
+        window_.ShowStatus(kPictureNotSaved);
+        form.SetVisible(true);
+        return;
+    }
+    window_.PauseMs(kAfterWriteMs);
+    window_.ShowStatus(kPictureSaved);
+    form.SetVisible(true);
+    form.ShowMessage(PictureMessage(path), kPictureTitle, MessageIcon::Exclamation);
+}
+
+bool DesktopSnapshot::CaptureAndWrite(const std::string& path) {
+    const Size screen = screen_.ScreenSize();
+    Image image;
+    if (!screen_.CaptureDesktop(image) || image.width != screen.width || image.height != screen.height) {
+        return false;
+    }
+    window_.PauseMs(kBeforeWriteMs);
+    const std::vector<std::uint8_t> bytes = EncodeBitmap(image);
+    // Written to a temporary file and swapped in, so a full disk leaves no
+    // half-written picture under the final name.
+    return !bytes.empty() && files_.ReplaceAtomically(path, bytes.data(), bytes.size());
+}
 
 }  // namespace tarnby

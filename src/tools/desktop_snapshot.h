@@ -11,6 +11,18 @@
 namespace tarnby {
 
 inline constexpr const char* kPictureFileName = "Tarnby.bmp";
+inline constexpr const char* kPictureTitle = "Picture";
+inline constexpr const char* kPictureSaved = "Picture saved";
+inline constexpr const char* kPictureNotSaved = "Picture not saved";
+
+// Pauses around the copy: the first lets the hidden window vanish from the
+// screen, the others let the system settle before and after the file is written.
+inline constexpr std::int32_t kHideSettleMs = 1000;
+inline constexpr std::int32_t kBeforeWriteMs = 500;
+inline constexpr std::int32_t kAfterWriteMs = 500;
+
+// The six lines of the message that tells where the picture went.
+std::string PictureMessage(const std::string& picturePath);
 
 class DesktopSnapshot {
 public:
@@ -22,6 +34,8 @@ public:
     void mnuPicture_Click(const std::string& appDir);
 
 private:
+    bool CaptureAndWrite(const std::string& path);
+
     ControlWindow& window_;
     IScreenCapture& screen_;
     IFileStore& files_;
