@@ -23,6 +23,7 @@ public:
     virtual void PlayStep(Point gameOrigin) = 0;
 };
 
+// Searched in this order; the first title found is the game window.
 inline constexpr std::array<const char*, 4> kGameWindowTitles = {
     "Jet Set Solitaire | Free Online Solitaire Game | Pogo - Google Chrome",
     "Jet Set Solitaire | Free Online Solitaire Game | Pogo - Torch",
@@ -33,6 +34,19 @@ inline constexpr const char* kPageAreaClass = "Chrome_RenderWidgetHostHWND";
 inline constexpr int kPageWidth = 848;
 inline constexpr int kPageHeight = 600;
 
+// Offsets from the game origin: the four points that must show the page area
+// itself, and where the pointer goes as the start cue.
+inline constexpr std::array<Point, 4> kCornerProbes = {{{1, 1}, {798, 1}, {798, 598}, {1, 598}}};
+inline constexpr Point kStartCuePoint = {357, 42};
+inline constexpr std::int32_t kResizeSettleMs = 500;
+
+inline constexpr const char* kGameNotFoundText = "Game not found";
+inline constexpr const char* kGameMinimizedText = "Game minimized";
+inline constexpr const char* kNoChildText = "No child found";
+inline constexpr const char* kResizingText = "Resizing browser";
+inline constexpr const char* kCornerHiddenText = "Corner hidden";
+inline constexpr const char* kPausedText = "Paused";
+
 class RunDriver {
 public:
     RunDriver(ControlWindow& window, IDesktop& desktop, BreakScheduler& breaks, IPlayStep& play)
@@ -40,17 +54,27 @@ public:
     RunDriver(const RunDriver&) = delete;
     RunDriver& operator=(const RunDriver&) = delete;
 
+    // Starts play when stopped, pauses it when running (menu command and Ctrl key).
     void mnuStart_Click();
+    // The main tick, every 100 ms.
     void Timer1_Timer();
+    // The elapsed-time clock, every second while play runs.
     void Timer3_Timer();
+    // The Ctrl-key poll, every 50 ms while play runs.
     void Timer4_Timer();
 
     // Start-up: no game origin known yet.
     void ResetGameOrigin() { gameOrigin_ = {-1, 0}; }
     Point GameOrigin() const { return gameOrigin_; }
     std::int32_t ElapsedSeconds() const { return elapsedSeconds_; }
+    bool PendingStartCue() const { return pendingStartCue_; }
 
 private:
+    void Start();
+    void Pause();
+    // The part of the main tick after the run-state test and re-entry guard.
+    void RunTick();
+
     ControlWindow& window_;
     IDesktop& desktop_;
     BreakScheduler& breaks_;
@@ -58,6 +82,8 @@ private:
     Point gameOrigin_{-1, 0};
     bool pendingStartCue_ = false;
     std::int32_t elapsedSeconds_ = 0;
+    // Set while a main tick runs: a tick that falls due inside one of its
+    // waits is skipped rather than run inside it.
     bool inTick_ = false;
 };
 

@@ -1,8 +1,62 @@
 #include "breaks/break_scheduler.h"
 
+#include <cmath>
+
 namespace tarnby {
 
-bool BreakScheduler::BreakStep() { return true; }
+std::int32_t DrawBreakMs(float r, std::int32_t levelSeconds) {
+    // r * L + L / 2 is exact in double (24-bit r, L below 2^12), so the one
+    // rounding is the one to single precision.
+    const double level = levelSeconds;
+    const float s = static_cast<float>(static_cast<double>(r) * level + level / 2.0);
+    return static_cast<std::int32_t>(std::floor(static_cast<double>(s) * 1000.0));
+}
+
+std::int32_t CountdownSeconds(std::int32_t remainingMs) {
+    // The clock may have moved past the end between the two reads of a tick.
+    if (remainingMs <= 0) return 0;
+    std::int32_t secs = remainingMs / 1000;
+    const std::int32_t rest = remainingMs % 1000;
+    if (rest > 500 || (rest == 500 && secs % 2 == 1)) ++secs;
+    return secs;
+}
+
+bool BreakScheduler::BreakStep() {
+    const std::int32_t frequency = settings_.Get(kFrequencySlot);
+    const std::int32_t duration = settings_.Get(kDurationSlot);
+    if (frequency <= 0 || duration <= 0) return true;
+
+    IClock& clock = window_.Clock();
+    // All comparisons go through signed differences, so a break keeps its
+    // time across the tick count's wrap-around.
+    if (scheduled_) {
+        if (!TickAfter(clock.TickCount(), breakStartTick_)) return true;
+        window_.ShowStatus(kBreakText);
+        window_.ApplyTheme(kBreakColor);
+        const std::int32_t lengthMs = DrawBreakMs(random_.Next(), LevelToSeconds(duration));
+        breakEndTick_ = TickAdd(clock.TickCount(), lengthMs);
+        onBreak_ = true;
+        breakStartTick_ = 0;
+        scheduled_ = false;
+        return false;
+    }
+    if (onBreak_) {
+        if (TickAfter(clock.TickCount(), breakEndTick_)) {
+            window_.ShowStatus("");
+            window_.ApplyTheme(kAfterBreakColor);
+            breakEndTick_ = 0;
+            onBreak_ = false;
+            return false;
+        }
+        const std::int32_t remainingMs = TickDiff(breakEndTick_, clock.TickCount());
+        window_.ShowStatus(SecondsToClock(CountdownSeconds(remainingMs)));
+        return false;
+    }
+    const std::int32_t waitMs = DrawBreakMs(random_.Next(), LevelToSeconds(frequency));
+    breakStartTick_ = TickAdd(clock.TickCount(), waitMs);
+    scheduled_ = true;
+    return true;
+}
 
 void BreakScheduler::Clear() {
     scheduled_ = onBreak_ = false;

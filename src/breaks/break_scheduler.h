@@ -2,12 +2,22 @@
 // Frequency and Duration levels. Runs as the second step of every main tick.
 #pragma once
 
+#include <cstdint>
+
 #include "app/control_window.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "settings/settings_store.h"
 
 namespace tarnby {
+
+inline constexpr const char* kBreakText = "Snoozy";
+
+// A random length around `levelSeconds`: uniform between half and one and a
+// half times it, held in single precision, in whole milliseconds (rounded down).
+std::int32_t DrawBreakMs(float r, std::int32_t levelSeconds);
+// Milliseconds left as whole seconds for the countdown: nearest, halves to even.
+std::int32_t CountdownSeconds(std::int32_t remainingMs);
 
 class BreakScheduler {
 public:
@@ -31,7 +41,8 @@ private:
     ControlWindow& window_;
     const SettingsStore& settings_;
     IRandom& random_;
-    // Flags beside the ticks: a drawn tick of exactly 0 is still a real moment.
+    // Flags beside the ticks: the tick count passes through 0 when it wraps,
+    // so a drawn tick of exactly 0 is still a real moment, not "none".
     bool scheduled_ = false;
     bool onBreak_ = false;
     Tick breakStartTick_ = 0;
