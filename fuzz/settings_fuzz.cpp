@@ -1,0 +1,50 @@
+// Fuzzes start-up with arbitrary settings-file contents and lengths: it must
+// never crash, every setting must be valid afterwards, the file must stay
+// untouched until a save, and a save must write exactly 1024 bytes that keep
+// every cell without a setting.
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "app/main_window.h"
+#include "fakes/fake_platform.h"
+
+using namespace tarnby;
+
+#define FUZZ_CHECK(cond) \
+    do {                 \
+        if (!(cond)) std::abort(); \
+    } while (0)
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fakes::FakeClock clock;
+    fakes::FakeForm form{clock};
+    fakes::FakeDesktop desktop{clock};
+    fakes::FakeScreen screen{{64, 64}};
+    fakes::ScriptedRandom random;
+    fakes::FakeFiles files;
+    const std::string path = "C:\\Games\\Tool\\Kestrelworks.sav";
+    const std::vector<std::uint8_t> original(data, data + size);
+    files.files[path] = original;
+
+    Main main{{form, desktop, screen, clock, random, files}};
+    main.Form_Load();
+    main.Form_Activate();
+
+    const SettingsStore& s = main.Settings();
+    FUZZ_CHECK(s.Get(kSpeedSlot) <= 100);
+    FUZZ_CHECK(s.Get(kFrequencySlot) <= 100);
+    FUZZ_CHECK(s.Get(kDurationSlot) <= 100);
+    FUZZ_CHECK(s.Get(kWorldClassSlot) <= 1);
+    FUZZ_CHECK(files.files[path] == original);
+    FUZZ_CHECK(form.MenuEnabled(MenuId::Start) && form.MenuEnabled(MenuId::Options));
+
+    main.OnMenu(MenuId::World);  // a change stores the whole block
+    const std::vector<std::uint8_t>& saved = files.files[path];
+    FUZZ_CHECK(saved.size() == 1024);
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        if (i == 919 || i == 240 || i == 241 || i == 247) continue;
+        FUZZ_CHECK(saved[i] == (size == 1024 ? original[i] : 0xFF));
+    }
+    return 0;
+}
