@@ -1,0 +1,282 @@
+// The options editor (Speed, Frequency, Duration) and the World Class command,
+// driven through Main's event routing over the fakes.
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "fakes/fake_platform.h"
+
+namespace tarnby {
+namespace {
+
+using fakes::FakeClock;
+using fakes::FakeDesktop;
+using fakes::FakeFiles;
+using fakes::FakeForm;
+using fakes::FakeScreen;
+using fakes::ScriptedRandom;
+
+const std::string kSavPath = "C:\\Games\\Tool\\Kestrelworks.sav";
+
+struct App {
+    FakeClock clock;
+    FakeForm form{clock};
+    FakeDesktop desktop{clock};
+    FakeScreen screen{{1024, 768}};
+    ScriptedRandom random;
+    FakeFiles files;
+    Main main{{form, desktop, screen, clock, random, files}};
+
+    // Starts the program over an accepted settings file that needs no correction:
+    // Speed 90, Frequency, World Class and Duration 0, 0xFF in the other cells,
+    // then `cells` (file offset, byte) on top.
+    explicit App(std::initializer_list<std::pair<int, std::uint8_t>> cells = {}) : App(FileWith(cells)) {}
+    explicit App(std::vector<std::uint8_t> file) {
+        files.files[kSavPath] = std::move(file);
+        main.Form_Load();
+        main.Form_Activate();
+    }
+
+    static std::vector<std::uint8_t> FileWith(std::initializer_list<std::pair<int, std::uint8_t>> cells) {
+        std::vector<std::uint8_t> bytes(1024, 0xFF);
+        bytes[919] = 90;
+        bytes[240] = bytes[241] = bytes[247] = 0;
+        for (auto [offset, value] : cells) bytes[offset] = value;
+        return bytes;
+    }
+
+    std::vector<std::uint8_t>& SavedFile() { return files.files[kSavPath]; }
+    std::string Status() { return form.LabelText(LabelId::Info); }
+};
+
+// The help texts as the user reads them, with the caption "Tarnby" in place.
+const char* const kSpeedHelp =
+    "This setting controls the overall game Speed for everything Tarnby clicks. If you are having any "
+    "problems, lowering the Speed here could fix it. Please note that I sometimes program for tomorrow's "
+    "computers, so the fastest 100 Speed might not work for everyone quite yet.";
+const char* const kFrequencyHelp =
+    "Would you like Tarnby to completely stop clicking once in a while? I have included an entire range "
+    "of minutes (even seconds) to choose from. One great way to assist a sluggish game's java is to pause "
+    "very quickly every couple of seconds. Set this Frequency option to force random breaks as often as "
+    "you need them.";
+const char* const kDurationHelp =
+    "This option stores the actual number of minutes that the auto will stop and snoozy for you. With "
+    "nothing being clicked, it will appear that you have stepped away from your machine for the Duration "
+    "you specify here. Approximately how many minutes do you want Tarnby to rest?";
+
+struct EditorCase {
+    MenuId menu;
+    int offset;
+    std::uint8_t stored;
+    std::uint16_t slot;
+    const char* status;
+    const char* name;
+    const char* help;
+};
+
+const EditorCase kEditorCases[] = {
+    {MenuId::Speed, 919, 90, kSpeedSlot, "90", "Speed", kSpeedHelp},
+    {MenuId::Speed, 919, 0, kSpeedSlot, "0", "Speed", kSpeedHelp},  // no scroll change reported
+    {MenuId::Frequency, 240, 0, kFrequencySlot, "0:00", "Frequency", kFrequencyHelp},
+    {MenuId::Frequency, 240, 100, kFrequencySlot, "59:59", "Frequency", kFrequencyHelp},
+    {MenuId::Duration, 247, 50, kDurationSlot, "4:06", "Duration", kDurationHelp},
+};
+
+TEST(OptionsEditorTest, OpeningShowsTheStoredLevelAndGrowsTheWindow) {
+    for (const EditorCase& c : kEditorCases) {
+        SCOPED_TRACE(c.name + std::string(" ") + std::to_string(c.stored));
+        App app{{c.offset, c.stored}};
+        const Rect before = app.form.Bounds();
+        app.main.OnMenu(c.menu);
+
+        EXPECT_EQ(app.main.Options().EditedSlot(), c.slot);
+        EXPECT_EQ(app.form.ScrollValue(), c.stored);
+        EXPECT_TRUE(app.form.ScrollEnabled());
+        EXPECT_EQ(app.Status(), c.status);
+        EXPECT_EQ(app.form.LabelText(LabelId::Option), c.name);
+        EXPECT_EQ(app.form.LabelText(LabelId::Talk), c.help);
+        EXPECT_EQ(app.form.Background(), Rgb(255, 255, 192));
+        EXPECT_EQ(app.form.LabelBackground(LabelId::Talk), Rgb(255, 255, 192));
+        EXPECT_EQ(app.form.TextColor(), Rgb(0, 0, 0));
+        EXPECT_FALSE(app.form.MenuVisible(MenuId::Start));
+        EXPECT_FALSE(app.form.MenuVisible(MenuId::Options));
+        EXPECT_TRUE(app.form.MenuVisible(MenuId::Save));
+
+        const int h = app.form.LabelHeight(LabelId::Talk);
+        EXPECT_GT(h, 0);
+        const Rect after = app.form.Bounds();
+        EXPECT_EQ(after.top, before.top);
+        EXPECT_EQ(after.left, before.left);
+        EXPECT_EQ(after.right, before.right);
+        EXPECT_EQ(after.Height(), before.Height() + h + 50);
+        EXPECT_EQ(app.files.replaces, 0) << "opening stores nothing";
+    }
+}
+
+TEST(OptionsEditorTest, FrequencyAt100SavesAs5959) {
+    App app{{240, 0}};
+    const Rect before = app.form.Bounds();
+    const std::vector<std::uint8_t> old = app.SavedFile();
+    app.main.OnMenu(MenuId::Frequency);
+    app.form.UserScrollsTo(100);
+    EXPECT_EQ(app.Status(), "59:59");
+    app.form.ClickMenuAt(app.clock.now, MenuId::Save);
+    app.form.PumpEvents();
+
+    EXPECT_EQ(app.form.MenuCaption(MenuId::Frequency), "Frequency  59:59");
+    EXPECT_EQ(app.Status(), "Frequency saved");
+    std::vector<std::uint8_t> expected = old;
+    expected[240] = 100;
+    EXPECT_EQ(app.SavedFile(), expected) << "exactly one byte changes";
+
+    // The window is back as it was.
+    EXPECT_EQ(app.form.Bounds(), before);
+    EXPECT_EQ(app.form.ClientSize(), (Size{128, 32}));
+    EXPECT_EQ(app.form.LabelText(LabelId::Option), "");
+    EXPECT_EQ(app.form.LabelText(LabelId::Talk), "");
+    EXPECT_EQ(app.form.Background(), Rgb(150, 170, 190));
+    EXPECT_EQ(app.form.LabelBackground(LabelId::Info), Rgb(150, 170, 190));
+    EXPECT_TRUE(app.form.MenuVisible(MenuId::Start));
+    EXPECT_TRUE(app.form.MenuVisible(MenuId::Options));
+    EXPECT_FALSE(app.form.MenuVisible(MenuId::Save));
+    EXPECT_FALSE(app.form.ScrollEnabled());
+    EXPECT_EQ(app.form.scrollMin, 0);
+    EXPECT_EQ(app.form.scrollMax, 100);
+}
+
+TEST(OptionsEditorTest, SaveWithoutMovingStillRewritesAndReports) {
+    struct Case {
+        MenuId menu;
+        std::uint16_t slot;
+        const char* caption;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {MenuId::Speed, kSpeedSlot, "Speed  90", "Speed saved"},
+        {MenuId::Frequency, kFrequencySlot, "Frequency  0:00", "Frequency saved"},
+        {MenuId::Duration, kDurationSlot, "Duration  0:00", "Duration saved"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        App app{std::vector<std::uint8_t>{}};  // first run: the file is empty
+        app.main.OnMenu(c.menu);
+        app.main.OnMenu(MenuId::Save);
+
+        EXPECT_EQ(app.files.replaces, 1);
+        ASSERT_EQ(app.SavedFile().size(), 1024u);
+        EXPECT_EQ(app.SavedFile()[c.slot - 1], app.main.Settings().Get(c.slot));
+        // The corrected defaults reach the file with the first save; the rest stays 0xFF.
+        EXPECT_EQ(app.SavedFile()[919], 90);
+        EXPECT_EQ(app.SavedFile()[240], 0);
+        EXPECT_EQ(app.SavedFile()[241], 0);
+        EXPECT_EQ(app.SavedFile()[247], 0);
+        EXPECT_EQ(app.SavedFile()[0], 0xFF);
+        EXPECT_EQ(app.form.MenuCaption(c.menu), c.caption);
+        EXPECT_EQ(app.Status(), c.saved);
+    }
+}
+
+TEST(OptionsEditorTest, EditedSlotFollowsTheLastCommand) {
+    App app{{919, 90}, {247, 0}};
+    const Rect before = app.form.Bounds();
+    app.main.OnMenu(MenuId::Speed);
+    app.form.UserScrollsTo(37);
+    EXPECT_EQ(app.Status(), "37");
+    app.main.OnMenu(MenuId::Save);
+    EXPECT_EQ(app.SavedFile()[919], 0x25);
+    EXPECT_EQ(app.form.MenuCaption(MenuId::Speed), "Speed  37");
+    EXPECT_EQ(app.form.Bounds(), before);
+
+    app.main.OnMenu(MenuId::Duration);
+    EXPECT_EQ(app.Status(), "0:00");
+    app.form.UserScrollsTo(50);
+    EXPECT_EQ(app.Status(), "4:06") << "Duration reads as clock text, not as Speed";
+    app.main.OnMenu(MenuId::Save);
+    EXPECT_EQ(app.form.MenuCaption(MenuId::Duration), "Duration  4:06");
+    EXPECT_EQ(app.Status(), "Duration saved");
+    EXPECT_EQ(app.SavedFile()[247], 50);
+    EXPECT_EQ(app.SavedFile()[919], 37);
+    EXPECT_EQ(app.form.Bounds(), before) << "the height is exact after every edit";
+}
+
+TEST(OptionsEditorTest, ScrollChangesBeforeAnyEditShowNothing) {
+    App app;
+    app.form.UserScrollsTo(40);
+    EXPECT_EQ(app.Status(), "");
+}
+
+TEST(OptionsEditorTest, FailedSaveKeepsTheLevelInMemoryAndSaysSo) {
+    App app{{919, 90}, {240, 3}};
+    const std::vector<std::uint8_t> old = app.SavedFile();
+    app.files.locked.push_back(kSavPath);
+    app.main.OnMenu(MenuId::Speed);
+    app.form.UserScrollsTo(55);
+    app.main.OnMenu(MenuId::Save);
+
+    EXPECT_EQ(app.Status(), "Settings not saved");
+    EXPECT_EQ(app.main.Settings().Get(kSpeedSlot), 55);
+    EXPECT_EQ(app.form.MenuCaption(MenuId::Speed), "Speed  55");
+    EXPECT_EQ(app.SavedFile(), old) << "the old file stays intact";
+    EXPECT_TRUE(app.form.MenuVisible(MenuId::Start)) << "the editor still closes";
+
+    // Once the file can be written again, the next save stores the whole block.
+    app.files.locked.clear();
+    app.main.OnMenu(MenuId::Frequency);
+    app.main.OnMenu(MenuId::Save);
+    EXPECT_EQ(app.Status(), "Frequency saved");
+    EXPECT_EQ(app.SavedFile()[919], 55);
+    EXPECT_EQ(app.SavedFile()[240], 3);
+}
+
+TEST(WorldClassTest, TogglesTheFlagAndStoresItAtOnce) {
+    struct Case {
+        std::uint8_t stored;   // in the file
+        bool checkedAfter;
+        std::uint8_t written;
+        const char* status;
+    };
+    const Case cases[] = {
+        {0, true, 1, "Attempt 3 stars!"},
+        {1, false, 0, "Replay button only"},
+        {2, false, 0, "Replay button only"},  // any value but 0 counts as on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.stored));
+        App app{{241, c.stored}};
+        if (c.stored == 2) {
+            // A stray 2 that reached memory unchecked still counts as "on".
+            app.main.Settings().Set(kWorldClassSlot, 2);
+            app.form.SetMenuChecked(MenuId::World, true);
+        }
+        std::vector<std::uint8_t> expected = app.SavedFile();
+        expected[241] = c.written;
+        const Color background = app.form.Background();
+        app.main.OnMenu(MenuId::World);
+
+        EXPECT_EQ(app.Status(), c.status);
+        EXPECT_EQ(app.form.MenuChecked(MenuId::World), c.checkedAfter);
+        EXPECT_EQ(app.main.Settings().Get(kWorldClassSlot), c.written);
+        EXPECT_EQ(app.SavedFile(), expected);
+        EXPECT_EQ(app.form.Background(), background) << "colours are left alone";
+    }
+}
+
+TEST(WorldClassTest, StrayTwoInTheFileIsCorrectedThenTurnsOn) {
+    App app{{241, 2}};
+    app.main.OnMenu(MenuId::World);
+    EXPECT_EQ(app.Status(), "Attempt 3 stars!");
+    EXPECT_EQ(app.SavedFile()[241], 1);
+}
+
+TEST(WorldClassTest, FailedSaveKeepsTheFlagAndSaysSo) {
+    App app{{241, 0}};
+    const std::vector<std::uint8_t> old = app.SavedFile();
+    app.files.unwritable.push_back("C:\\Games\\");
+    app.main.OnMenu(MenuId::World);
+    EXPECT_TRUE(app.form.MenuChecked(MenuId::World));
+    EXPECT_EQ(app.main.Settings().Get(kWorldClassSlot), 1);
+    EXPECT_EQ(app.Status(), "Settings not saved");
+    EXPECT_EQ(app.SavedFile(), old);
+}
+
+}  // namespace
+}  // namespace tarnby
