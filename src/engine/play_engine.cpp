@@ -1,7 +1,105 @@
 #include "engine/play_engine.h"
 
+#include <limits>
+
+#include "input/pacing.h"
+
 namespace tarnby {
 
-void PlayEngine::PlayStep(Point) {}
+using screens::Screen;
+
+namespace {
+
+bool MatchesRow(const GameView& view, const screens::CascadeRow& row) {
+    for (std::uint8_t i = 0; i < row.probeCount; ++i) {
+        if (!view.Matches(row.probes[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Screen RecognizeScreen(const GameView& view) {
+    for (const screens::CascadeRow& row : screens::kCascadeHead) {
+        if (MatchesRow(view, row)) return row.screen;
+    }
+    if (view.MatchesAll(screens::kEndOfLevel)) {
+        const Color replay = view.PixelAt(screens::kReplayButtonProbe.x, screens::kReplayButtonProbe.y);
+        if (ColorsNear(replay, screens::kReplayLit, kDefaultTolerance) ||
+            ColorsNear(replay, screens::kReplayGrey, kDefaultTolerance)) {
+            return Screen::EndOfLevel;
+        }
+    }
+    if (view.MatchesAll(screens::kEndGame)) return Screen::EndGame;
+    return Screen::Board;
+}
+
+void PlayEngine::PlayStep(Point gameOrigin) {
+    try {
+        RunStep(gameOrigin);
+    } catch (const StepFault&) {
+        // A run-time fault ends this step only; what it changed so far stays.
+    }
+}
+
+void PlayEngine::RunStep(Point gameOrigin) {
+    if (!window_.IsRunning()) return;
+    pace_ = {gameOrigin, DrawBaseDelay(settings_.Get(kSpeedSlot), random_)};
+    worldClassOn_ = settings_.Get(kWorldClassSlot) == 1;
+
+    // One copy per step, of just the area the probes can read. Every probe
+    // offset lies inside it, so once its corner sums fit in 32 bits so do theirs.
+    const Rect area{gameOrigin.x, gameOrigin.y, AddOrFault(gameOrigin.x, kProbeAreaWidth),
+                    AddOrFault(gameOrigin.y, kProbeAreaHeight)};
+    view_ = GameView(screen_.Capture(area), gameOrigin);
+
+    const Screen screen = RecognizeScreen(view_);
+    // Reaching the end-of-level test with World Class off clears the count,
+    // whether or not that screen then shows.
+    if ((screen == Screen::EndOfLevel || screen == Screen::EndGame || screen == Screen::Board) && !worldClassOn_) {
+        replayCount_ = 0;
+    }
+    switch (screen) {
+        case Screen::CityMap: ChooseLevel(); return;
+        case Screen::EndOfLevel: AnswerEndOfLevel(); return;
+        case Screen::EndGame: clicks_.PressButton(pace_, screens::kEndGameButton); return;
+        case Screen::Board: PlayCards(); return;
+        default: break;
+    }
+    for (const screens::CascadeRow& row : screens::kCascadeHead) {
+        if (row.screen == screen) {
+            clicks_.PressButton(pace_, row.button);
+            return;
+        }
+    }
+}
+
+void PlayEngine::AnswerEndOfLevel() {
+    using namespace screens;
+    const Color replay = view_.PixelAt(kReplayButtonProbe.x, kReplayButtonProbe.y);
+    if (ColorsNear(replay, kReplayLit, kDefaultTolerance)) {
+        if (replayCount_ == std::numeric_limits<std::int16_t>::max()) throw StepFault{};
+        ++replayCount_;
+        if (replayCount_ > kReplaysBeforeMap) {
+            const bool threeStars = replayCount_ == kThreeStarsCount;
+            if (clicks_.PressButton(pace_, threeStars ? kThreeStarsText : kBackToMap.text, kBackToMap)) {
+                if (threeStars) window_.WaitMs(kThreeStarsExtraWaitMs);
+                replayCount_ = 0;
+            }
+            return;
+        }
+        const std::string text = worldClassOn_ ? kReplay.text + std::to_string(kReplaysBeforeMap - replayCount_)
+                                               : std::string(kReplayOnlyText);
+        clicks_.PressButton(pace_, text, kReplay);
+        return;
+    }
+    // The recogniser saw the replay button lit or grey; here it is grey.
+    if (view_.Matches(kEndContinueLit)) {
+        if (clicks_.PressButton(pace_, kEndContinue)) replayCount_ = 0;
+        return;
+    }
+    window_.ShowStatusIfDifferent(kStatsText);
+    window_.WaitMs(kStatsWaitMs);
+}
 
 }  // namespace tarnby

@@ -1,0 +1,131 @@
+// Card play on the board: watch five pixels of the pile card; while they
+// change, click open cards; once they stay put, draw (pressing First Class or
+// Jet Wash first when the game offers them).
+#include <utility>
+
+#include "engine/play_engine.h"
+#include "input/pacing.h"
+
+namespace tarnby {
+
+void PlayEngine::PlayCards() {
+    using namespace screens;
+    const bool firstClass = view_.Matches(kFirstClassAvailable);
+    const bool jetWash = view_.Matches(kJetWashAvailable);
+    if (!view_.Matches(kPileB) || !view_.Matches(kPileA)) {
+        window_.ShowStatusIfDifferent(kNoPileText);
+        window_.WaitMs(kNoPileWaitMs);
+        return;
+    }
+    if (view_.Matches(kThreeStars)) replayCount_ = kThreeStarsSeen;
+
+    bool pileChanged = false;
+    for (std::size_t i = 0; i < kPileSignature.size() && !pileChanged; ++i) {
+        pileChanged = view_.PixelAt(kPileSignature[i].x, kPileSignature[i].y) != pileSignature_[i];
+    }
+    if (pileChanged) {
+        for (std::size_t i = 0; i < kPileSignature.size(); ++i) {
+            pileSignature_[i] = view_.PixelAt(kPileSignature[i].x, kPileSignature[i].y);
+        }
+        SearchOpenCards();
+        return;
+    }
+
+    const Color drawPile = view_.PixelAt(kDrawPileProbe.x, kDrawPileProbe.y);
+    bool cardBack = false;
+    for (Color back : kCardBacks) cardBack = cardBack || ColorsNear(drawPile, back, kDefaultTolerance);
+    if (!cardBack) {
+        window_.ShowStatusIfDifferent(kNoDrawText);
+        window_.WaitMs(kNoDrawWaitMs);
+        // A made-up signature, so that the next step takes the pile card as changed.
+        for (Color& c : pileSignature_) {
+            const std::int32_t r = ScaledDraw(random_.Next(), 255);
+            const std::int32_t g = ScaledDraw(random_.Next(), 255);
+            const std::int32_t b = ScaledDraw(random_.Next(), 255);
+            c = Rgb(r, g, b);
+        }
+        return;
+    }
+    if (firstClass || jetWash) {
+        // The search uses this step's picture even though the board has changed since.
+        if (clicks_.PressBold(pace_, firstClass ? kFirstClass : kJetWash)) SearchOpenCards();
+        return;
+    }
+    clicks_.PressBold(pace_, kDrawCard);
+}
+
+void PlayEngine::SearchOpenCards() {
+    if (view_.MatchesAll(screens::kFixedLayout)) {
+        PlaySlot();
+    } else {
+        ScanColors();
+    }
+}
+
+void PlayEngine::PlaySlot() {
+    using namespace screens;
+    for (int slot = 1; slot <= static_cast<int>(cardSlots_.size()); ++slot) {
+        const Point corner = cardSlots_[slot - 1];
+        const Size card = slot == kSidewaysSlot ? kSidewaysCardSize : kCardSize;
+        const std::int32_t left = AddOrFault(corner.x, 1), top = AddOrFault(corner.y, 1);
+        const std::int32_t right = AddOrFault(corner.x, card.width), bottom = AddOrFault(corner.y, card.height);
+        const Point corners[4] = {{left, top}, {right, bottom}, {left, bottom}, {right, top}};
+        bool open = true;
+        for (const Point& p : corners) {
+            if (!ColorsNear(view_.PixelAt(p.x, p.y), kCardFace, kDefaultTolerance)) {
+                open = false;
+                break;
+            }
+        }
+        if (!open) continue;
+
+        pace_.baseDelay = DrawBaseDelay(settings_.Get(kSpeedSlot), random_);
+        window_.ShowStatus(std::to_string(slot) + kSlotTextSuffix);
+        window_.WaitMs(HalfOf(pace_.baseDelay));
+        if (!window_.IsRunning()) return;
+        const std::int32_t dx = ScaledDraw(random_.Next(), kSlotClickSpan);
+        const std::int32_t dy = ScaledDraw(random_.Next(), kSlotClickSpan);
+        clicks_.ClickAt(AddOrFault(AddOrFault(AddOrFault(pace_.origin.x, corner.x), kSlotClickInset), dx),
+                        AddOrFault(AddOrFault(AddOrFault(pace_.origin.y, corner.y), kSlotClickInset), dy),
+                        AddOrFault(pace_.baseDelay, kCardClickExtraMs));
+        return;
+    }
+    window_.ShowStatusIfDifferent(kNoOpenCardsText);
+    window_.WaitMs(kNoOpenCardsWaitMs);
+}
+
+void PlayEngine::ScanColors() {
+    using namespace screens;
+    candidates_.clear();
+    for (std::int32_t y = kScanTop; y <= kScanBottom; y += kScanPitch) {
+        const std::int32_t jy = ScaledDraw(random_.Next(), kScanJitter);
+        for (std::int32_t x = kScanLeft; x <= kScanRight; x += kScanPitch) {
+            const std::int32_t jx = ScaledDraw(random_.Next(), kScanJitter);
+            const Color c = view_.PixelAt(x + jx, y + jy);
+            bool open = false;
+            for (const ToleratedColor& ref : kOpenCardColors) open = open || ColorsNear(c, ref.color, ref.tolerance);
+            if (!open) continue;
+            if (static_cast<std::int32_t>(candidates_.size()) == kMaxCandidates) throw StepFault{};
+            candidates_.push_back({AddOrFault(pace_.origin.x, x + jx), AddOrFault(pace_.origin.y, y + jy)});
+        }
+    }
+    const auto n = static_cast<std::int32_t>(candidates_.size());
+    if (n == 0) {
+        window_.ShowStatusIfDifferent(kNoOpenCardsText);
+        window_.WaitMs(kNoOpenCardsWaitMs);
+        return;
+    }
+    // Fisher-Yates over positions 1..n: for m = n down to 2 swap m with a random k in 1..m.
+    for (std::int32_t m = n; m >= 2; --m) {
+        const std::int32_t k = ScaledDraw(random_.Next(), m) + 1;
+        std::swap(candidates_[k - 1], candidates_[m - 1]);
+    }
+    for (const Point& p : candidates_) {
+        clicks_.ClickAt(p.x, p.y, 0);
+        if (!window_.IsRunning()) return;
+    }
+    window_.ShowStatus(kClickedText + std::to_string(n));
+    window_.WaitMs(AddOrFault(pace_.baseDelay, kCardClickExtraMs));
+}
+
+}  // namespace tarnby

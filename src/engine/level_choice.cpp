@@ -1,0 +1,47 @@
+// Level choice on the city map: with World Class on, the next city when the
+// game offers it, otherwise a random level marker, clicked just above it.
+#include <array>
+
+#include "engine/play_engine.h"
+#include "input/pacing.h"
+
+namespace tarnby {
+
+void PlayEngine::ChooseLevel() {
+    using namespace screens;
+    if (!worldClassOn_) {
+        window_.ShowStatusIfDifferent(kWhichLevelText);
+        window_.WaitMs(kMapIdleWaitMs);
+        return;
+    }
+    if (view_.Matches(kNextCity)) {
+        clicks_.PressButton(pace_, kNextCityButton);
+        return;
+    }
+
+    // Every grid point on a marker counts, so bigger markers are chosen more often.
+    std::array<Point, kMaxMarkers> markers;
+    std::int32_t count = 0;
+    for (std::int32_t y = kMarkerTop; y <= kMarkerBottom; y += kMarkerPitch) {
+        window_.PumpEvents();  // once a row keeps the window alive during the scan
+        for (std::int32_t x = kMarkerLeft; x <= kMarkerRight; x += kMarkerPitch) {
+            if (view_.PixelAt(x, y) != kMarkerColor) continue;
+            if (count == kMaxMarkers) throw StepFault{};  // the list is full: this is no map we know
+            markers[count++] = {x, y};
+        }
+    }
+    if (count == 0) {
+        window_.ShowStatusIfDifferent(kNoLevelsText);
+        window_.WaitMs(kMapIdleWaitMs);
+        return;
+    }
+    const Point chosen = markers[ScaledDraw(random_.Next(), count)];
+    window_.ShowStatus(kRandomLevelText);
+    window_.WaitMs(HalfOf(pace_.baseDelay));
+    if (!window_.IsRunning()) return;
+    clicks_.ClickAt(AddOrFault(pace_.origin.x, chosen.x),
+                    AddOrFault(AddOrFault(pace_.origin.y, chosen.y), -kMarkerClickAbove),
+                    AddOrFault(pace_.baseDelay, kLevelClickExtraMs));
+}
+
+}  // namespace tarnby

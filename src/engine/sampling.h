@@ -1,0 +1,92 @@
+// How the play engine sees the game: one captured frame per step, probes at
+// offsets from the game origin, and the channel-by-channel colour comparison.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/screen.h"
+#include "platform/types.h"
+
+namespace tarnby {
+
+// Every probe lies in this area, counted from the game origin; the step
+// captures just this part of the screen.
+inline constexpr std::int32_t kProbeAreaWidth = 800;
+inline constexpr std::int32_t kProbeAreaHeight = 600;
+
+// True when every channel differs by strictly less than `tolerance`. Channels
+// come from floor divisions of the signed value, so the invalid colour -1
+// reads as 255, 255, 255.
+constexpr bool ColorsNear(Color sample, Color reference, std::int16_t tolerance) {
+    auto channel = [](Color c, int shift) {
+        // An arithmetic shift is the floor division by 256^k.
+        return (c >> shift) & 255;
+    };
+    for (int shift : {0, 8, 16}) {
+        int d = channel(sample, shift) - channel(reference, shift);
+        if (d < 0) d = -d;
+        if (d >= tolerance) return false;
+    }
+    return true;
+}
+
+inline constexpr std::int16_t kDefaultTolerance = 7;
+
+// A probe row: a point and up to three reference colours, any of which matches.
+struct Probe {
+    std::int32_t dx;
+    std::int32_t dy;
+    std::array<Color, 3> colors;
+    std::uint8_t count;
+    std::int16_t tolerance;
+};
+
+constexpr Probe Near(std::int32_t dx, std::int32_t dy, Color c, std::int16_t tolerance = kDefaultTolerance) {
+    return {dx, dy, {c, 0, 0}, 1, tolerance};
+}
+constexpr Probe NearAny(std::int32_t dx, std::int32_t dy, Color a, Color b,
+                        std::int16_t tolerance = kDefaultTolerance) {
+    return {dx, dy, {a, b, 0}, 2, tolerance};
+}
+constexpr Probe NearAny(std::int32_t dx, std::int32_t dy, Color a, Color b, Color c,
+                        std::int16_t tolerance = kDefaultTolerance) {
+    return {dx, dy, {a, b, c}, 3, tolerance};
+}
+
+// The step's captured picture seen from the game origin.
+class GameView {
+public:
+    GameView() = default;
+    GameView(const Frame& frame, Point origin) : frame_(frame), origin_(origin) {}
+
+    Point Origin() const { return origin_; }
+
+    // The captured colour at offset (dx, dy); -1 outside the captured image.
+    Color PixelAt(std::int32_t dx, std::int32_t dy) const {
+        return frame_.PixelAt(static_cast<std::int64_t>(origin_.x) + dx, static_cast<std::int64_t>(origin_.y) + dy);
+    }
+
+    bool Matches(const Probe& probe) const {
+        const Color sample = PixelAt(probe.dx, probe.dy);
+        for (std::uint8_t i = 0; i < probe.count; ++i) {
+            if (ColorsNear(sample, probe.colors[i], probe.tolerance)) return true;
+        }
+        return false;
+    }
+
+    // All probes, read in order; the first that fails decides.
+    template <std::size_t N>
+    bool MatchesAll(const std::array<Probe, N>& probes) const {
+        for (const Probe& p : probes) {
+            if (!Matches(p)) return false;
+        }
+        return true;
+    }
+
+private:
+    Frame frame_;
+    Point origin_;
+};
+
+}  // namespace tarnby
