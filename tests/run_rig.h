@@ -1,0 +1,98 @@
+// A control window, run driver and break scheduler over the fakes, with the
+// form's timers routed to the handlers, and a play step that only records.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "app/control_window.h"
+#include "app/run_driver.h"
+#include "breaks/break_scheduler.h"
+#include "fakes/fake_platform.h"
+#include "settings/settings_store.h"
+
+namespace tarnby::testing {
+
+struct RecordingPlay final : IPlayStep {
+    void PlayStep(Point gameOrigin) override {
+        ++depth;
+        maxDepth = std::max(maxDepth, depth);
+        origins.push_back(gameOrigin);
+        ticks.push_back(clock->now);
+        if (during) during();
+        --depth;
+    }
+    fakes::FakeClock* clock = nullptr;
+    std::vector<Point> origins;
+    std::vector<Tick> ticks;
+    std::function<void()> during;  // runs inside the step, e.g. a wait
+    int depth = 0;
+    int maxDepth = 0;
+};
+
+struct RunRig : IFormEvents {
+    fakes::FakeClock clock;
+    fakes::FakeForm form{clock};
+    fakes::FakeDesktop desktop{clock};
+    fakes::ScriptedRandom random;
+    fakes::FakeFiles files;
+    ControlWindow window{form, clock};
+    SettingsStore settings{files};
+    BreakScheduler breaks{window, settings, random};
+    RecordingPlay play;
+    RunDriver driver{window, desktop, breaks, play};
+
+    // The page area's usual place inside a browser window.
+    static constexpr Point kPageOffset{8, 85};
+
+    RunRig() {
+        play.clock = &clock;
+        form.SetEvents(this);
+        SetBreakLevels(0, 0);
+        form.SetMenuEnabled(MenuId::Start, true);
+        form.SetMenuEnabled(MenuId::Options, true);
+        window.ApplyTheme(kIdleColor);
+    }
+
+    void SetBreakLevels(std::uint8_t frequency, std::uint8_t duration) {
+        settings.Set(kFrequencySlot, frequency);
+        settings.Set(kDurationSlot, duration);
+    }
+
+    // A browser whose page area has `page` size, its top-left corner at `pageAt`.
+    WindowHandle AddGame(const char* title, Point pageAt, Size page = {kPageWidth, kPageHeight}) {
+        const Rect outer{pageAt.x - kPageOffset.x, pageAt.y - kPageOffset.y,
+                         pageAt.x + page.width + kPageOffset.x, pageAt.y + page.height + 10};
+        return desktop.AddBrowser(title, outer, kPageOffset, page);
+    }
+
+    bool Running() { return window.IsRunning(); }
+    std::string Status() { return form.LabelText(LabelId::Info); }
+    std::string Caption() { return form.MenuCaption(MenuId::Start); }
+
+    // The message loop until virtual time has moved on by `ms`.
+    void RunFor(std::int32_t ms) {
+        const Tick until = TickAdd(clock.now, ms);
+        for (;;) {
+            form.PumpEvents();
+            const std::int32_t left = TickDiff(until, clock.now);
+            if (left <= 0) return;
+            form.WaitForEvent(left);
+        }
+    }
+
+    void OnMenu(MenuId menu) override {
+        if (menu == MenuId::Start) driver.mnuStart_Click();
+    }
+    void OnTimer(TimerId timer) override {
+        switch (timer) {
+            case TimerId::Timer1: driver.Timer1_Timer(); break;
+            case TimerId::Timer3: driver.Timer3_Timer(); break;
+            case TimerId::Timer4: driver.Timer4_Timer(); break;
+        }
+    }
+    void OnScrollChange() override {}
+    void OnClose() override {}
+};
+
+}  // namespace tarnby::testing
