@@ -176,7 +176,7 @@ TEST(OptionsEditorTest, SaveWithoutMovingStillRewritesAndReports) {
 }
 
 TEST(OptionsEditorTest, EditedSlotFollowsTheLastCommand) {
-    App app{{919, 90}, {247, 0}};
+    App app{{919, 90}, {247, 50}};
     const Rect before = app.form.Bounds();
     app.main.OnMenu(MenuId::Speed);
     app.form.UserScrollsTo(37);
@@ -186,10 +186,14 @@ TEST(OptionsEditorTest, EditedSlotFollowsTheLastCommand) {
     EXPECT_EQ(app.form.MenuCaption(MenuId::Speed), "Speed  37");
     EXPECT_EQ(app.form.Bounds(), before);
 
+    // Opening moves the thumb from 37 to 50: the change it reports must already
+    // read as Duration's clock text, never as Speed's number.
+    app.form.statusHistory.clear();
     app.main.OnMenu(MenuId::Duration);
+    EXPECT_EQ(app.form.statusHistory, (std::vector<std::string>{"4:06", "4:06"}));
+    app.form.UserScrollsTo(0);
     EXPECT_EQ(app.Status(), "0:00");
     app.form.UserScrollsTo(50);
-    EXPECT_EQ(app.Status(), "4:06") << "Duration reads as clock text, not as Speed";
     app.main.OnMenu(MenuId::Save);
     EXPECT_EQ(app.form.MenuCaption(MenuId::Duration), "Duration  4:06");
     EXPECT_EQ(app.Status(), "Duration saved");
