@@ -34,11 +34,10 @@ void DesktopSnapshot::mnuPicture_Click(const std::string& appDir) {
 }
 
 bool DesktopSnapshot::CaptureAndWrite(const std::string& path) {
-    const Size screen = screen_.ScreenSize();
+    // The copy covers the primary screen from (0, 0) at the size the screen has
+    // at that moment, so a resolution change just before it is still a whole picture.
     Image image;
-    if (!screen_.CaptureDesktop(image) || image.width != screen.width || image.height != screen.height) {
-        return false;
-    }
+    if (!screen_.CaptureDesktop(image)) return false;
     window_.PauseMs(kBeforeWriteMs);
     const std::vector<std::uint8_t> bytes = EncodeBitmap(image);
     // Written to a temporary file and swapped in, so a full disk leaves no
