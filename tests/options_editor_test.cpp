@@ -29,14 +29,16 @@ struct App {
     // Starts the program over an accepted settings file that needs no correction:
     // Speed 90, Frequency, World Class and Duration 0, 0xFF in the other cells,
     // then `cells` (file offset, byte) on top.
-    explicit App(std::initializer_list<std::pair<int, std::uint8_t>> cells = {}) : App(FileWith(cells)) {}
+    explicit App(std::initializer_list<std::pair<int, std::uint8_t>> cells = {})
+        : App(FileWith(cells)) {}
     explicit App(std::vector<std::uint8_t> file) {
         files.files[kSavPath] = std::move(file);
         main.Form_Load();
         main.Form_Activate();
     }
 
-    static std::vector<std::uint8_t> FileWith(std::initializer_list<std::pair<int, std::uint8_t>> cells) {
+    static std::vector<std::uint8_t> FileWith(
+        std::initializer_list<std::pair<int, std::uint8_t>> cells) {
         std::vector<std::uint8_t> bytes(1024, 0xFF);
         bytes[919] = 90;
         bytes[240] = bytes[241] = bytes[247] = 0;
@@ -50,17 +52,24 @@ struct App {
 
 // The help texts as the user reads them, with the caption "Tarnby" in place.
 const char* const kSpeedHelp =
-    "This setting controls the overall game Speed for everything Tarnby clicks. If you are having any "
-    "problems, lowering the Speed here could fix it. Please note that I sometimes program for tomorrow's "
+    "This setting controls the overall game Speed for everything Tarnby clicks. If you are having "
+    "any "
+    "problems, lowering the Speed here could fix it. Please note that I sometimes program for "
+    "tomorrow's "
     "computers, so the fastest 100 Speed might not work for everyone quite yet.";
 const char* const kFrequencyHelp =
-    "Would you like Tarnby to completely stop clicking once in a while? I have included an entire range "
-    "of minutes (even seconds) to choose from. One great way to assist a sluggish game's java is to pause "
-    "very quickly every couple of seconds. Set this Frequency option to force random breaks as often as "
+    "Would you like Tarnby to completely stop clicking once in a while? I have included an entire "
+    "range "
+    "of minutes (even seconds) to choose from. One great way to assist a sluggish game's java is "
+    "to pause "
+    "very quickly every couple of seconds. Set this Frequency option to force random breaks as "
+    "often as "
     "you need them.";
 const char* const kDurationHelp =
-    "This option stores the actual number of minutes that the auto will stop and snoozy for you. With "
-    "nothing being clicked, it will appear that you have stepped away from your machine for the Duration "
+    "This option stores the actual number of minutes that the auto will stop and snoozy for you. "
+    "With "
+    "nothing being clicked, it will appear that you have stepped away from your machine for the "
+    "Duration "
     "you specify here. Approximately how many minutes do you want Tarnby to rest?";
 
 struct EditorCase {
@@ -233,7 +242,7 @@ TEST(OptionsEditorTest, FailedSaveKeepsTheLevelInMemoryAndSaysSo) {
 
 TEST(WorldClassTest, TogglesTheFlagAndStoresItAtOnce) {
     struct Case {
-        std::uint8_t stored;   // in the file
+        std::uint8_t stored;  // in the file
         bool checkedAfter;
         std::uint8_t written;
         const char* status;

@@ -41,7 +41,9 @@ struct BitmapReader {
         return bytes.at(at) | bytes.at(at + 1) << 8 | bytes.at(at + 2) << 16 |
                static_cast<std::uint32_t>(bytes.at(at + 3)) << 24;
     }
-    std::uint16_t U16(std::size_t at) const { return static_cast<std::uint16_t>(bytes.at(at) | bytes.at(at + 1) << 8); }
+    std::uint16_t U16(std::size_t at) const {
+        return static_cast<std::uint16_t>(bytes.at(at) | bytes.at(at + 1) << 8);
+    }
     std::int32_t Width() const { return static_cast<std::int32_t>(U32(18)); }
     std::int32_t Height() const { return static_cast<std::int32_t>(U32(22)); }
     // Bottom-up rows of 24-bit B, G, R, padded to four bytes.
@@ -82,7 +84,8 @@ TEST(BitmapFileTest, HeadersAndPixelsDecodeToTheSourceColours) {
         EXPECT_EQ(bmp.U32(34), rowBytes * size.height);
         EXPECT_EQ(bmp.U32(46), 0u) << "no palette";
         for (int y = 0; y < size.height; ++y) {
-            for (int x = 0; x < size.width; ++x) EXPECT_EQ(bmp.PixelAt(x, y), source.At({x, y})) << x << "," << y;
+            for (int x = 0; x < size.width; ++x)
+                EXPECT_EQ(bmp.PixelAt(x, y), source.At({x, y})) << x << "," << y;
         }
     }
 }
@@ -94,7 +97,8 @@ TEST(BitmapFileTest, RefusesImagesItCannotEncode) {
 }
 
 const char* const kPictureMessage =
-    "A picture file named \"Tarnby\" was just created, showing a snapshot of what you currently see on your "
+    "A picture file named \"Tarnby\" was just created, showing a snapshot of what you currently "
+    "see on your "
     "desktop.\r\n"
     "\r\n"
     "Here is the exact location of the bitmap:\r\n"
@@ -152,12 +156,16 @@ TEST(DesktopSnapshotTest, FailureBringsTheWindowBackAndClaimsNothing) {
         App app;
         const std::vector<std::uint8_t> old = {9, 9, 9};
         switch (fault) {
-            case Fault::UnwritableFolder: app.files.unwritable.push_back("C:\\Games\\"); break;
+            case Fault::UnwritableFolder:
+                app.files.unwritable.push_back("C:\\Games\\");
+                break;
             case Fault::LockedFile:
                 app.files.files[kPicturePath] = old;
                 app.files.locked.push_back(kPicturePath);
                 break;
-            case Fault::FailedCapture: app.screen.failDesktop = true; break;
+            case Fault::FailedCapture:
+                app.screen.failDesktop = true;
+                break;
         }
         app.main.OnMenu(MenuId::Picture);
 

@@ -21,17 +21,24 @@ struct OptionRow {
 constexpr OptionRow kOptionRows[] = {
     {kSpeedSlot, "Speed", false, MenuId::Speed, "Speed saved",
      "This setting controls the overall game Speed for everything ",
-     " clicks. If you are having any problems, lowering the Speed here could fix it. Please note that I "
-     "sometimes program for tomorrow's computers, so the fastest 100 Speed might not work for everyone "
+     " clicks. If you are having any problems, lowering the Speed here could fix it. Please note "
+     "that I "
+     "sometimes program for tomorrow's computers, so the fastest 100 Speed might not work for "
+     "everyone "
      "quite yet."},
     {kFrequencySlot, "Frequency", true, MenuId::Frequency, "Frequency saved", "Would you like ",
-     " to completely stop clicking once in a while? I have included an entire range of minutes (even "
-     "seconds) to choose from. One great way to assist a sluggish game's java is to pause very quickly "
-     "every couple of seconds. Set this Frequency option to force random breaks as often as you need "
+     " to completely stop clicking once in a while? I have included an entire range of minutes "
+     "(even "
+     "seconds) to choose from. One great way to assist a sluggish game's java is to pause very "
+     "quickly "
+     "every couple of seconds. Set this Frequency option to force random breaks as often as you "
+     "need "
      "them."},
     {kDurationSlot, "Duration", true, MenuId::Duration, "Duration saved",
-     "This option stores the actual number of minutes that the auto will stop and snoozy for you. With "
-     "nothing being clicked, it will appear that you have stepped away from your machine for the Duration "
+     "This option stores the actual number of minutes that the auto will stop and snoozy for you. "
+     "With "
+     "nothing being clicked, it will appear that you have stepped away from your machine for the "
+     "Duration "
      "you specify here. Approximately how many minutes do you want ",
      " to rest?"},
 };
@@ -65,7 +72,8 @@ void OptionsEditor::OpenEditor(std::uint16_t slot) {
     form.SetScrollValue(v);
     window_.ShowStatus(LevelText(row, v));
     form.SetLabelText(LabelId::Option, row.name);
-    const int h = form.FitLabelHeight(LabelId::Talk, row.helpBefore + form.Caption() + row.helpAfter);
+    const int h =
+        form.FitLabelHeight(LabelId::Talk, row.helpBefore + form.Caption() + row.helpAfter);
     // Grow downward: the top edge stays where it is.
     grownBy_ = h + kEditorExtraHeight;
     Rect bounds = form.Bounds();

@@ -16,8 +16,9 @@ inline constexpr int kEditorExtraHeight = 50;
 inline constexpr const char* kSettingsNotSaved = "Settings not saved";
 
 class OptionsEditor {
-public:
-    OptionsEditor(ControlWindow& window, SettingsStore& settings) : window_(window), settings_(settings) {}
+  public:
+    OptionsEditor(ControlWindow& window, SettingsStore& settings)
+        : window_(window), settings_(settings) {}
     OptionsEditor(const OptionsEditor&) = delete;
     OptionsEditor& operator=(const OptionsEditor&) = delete;
 
@@ -30,7 +31,7 @@ public:
 
     std::uint16_t EditedSlot() const { return editedSlot_; }
 
-private:
+  private:
     void OpenEditor(std::uint16_t slot);
 
     ControlWindow& window_;

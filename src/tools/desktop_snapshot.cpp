@@ -5,7 +5,8 @@
 namespace tarnby {
 
 std::string PictureMessage(const std::string& picturePath) {
-    return "A picture file named \"Tarnby\" was just created, showing a snapshot of what you currently see "
+    return "A picture file named \"Tarnby\" was just created, showing a snapshot of what you "
+           "currently see "
            "on your desktop.\r\n"
            "\r\n"
            "Here is the exact location of the bitmap:\r\n" +

@@ -25,7 +25,7 @@ inline constexpr std::int32_t kAfterWriteMs = 500;
 std::string PictureMessage(const std::string& picturePath);
 
 class DesktopSnapshot {
-public:
+  public:
     DesktopSnapshot(ControlWindow& window, IScreenCapture& screen, IFileStore& files)
         : window_(window), screen_(screen), files_(files) {}
     DesktopSnapshot(const DesktopSnapshot&) = delete;
@@ -33,7 +33,7 @@ public:
 
     void mnuPicture_Click(const std::string& appDir);
 
-private:
+  private:
     bool CaptureAndWrite(const std::string& path);
 
     ControlWindow& window_;
