@@ -1,0 +1,65 @@
+// A play engine over the fakes, with play running, a painted game area and a
+// scripted random source; shared by the engine tests and the benchmark.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/control_window.h"
+#include "engine/play_engine.h"
+#include "fakes/fake_platform.h"
+#include "settings/settings_store.h"
+#include "settings/startup.h"
+
+namespace tarnby::testing {
+
+inline constexpr float kAlmostOne = 1.0f - 1.0f / 16777216.0f;  // the largest value the random source gives
+
+struct EngineRig {
+    fakes::FakeClock clock;
+    fakes::FakeForm form{clock};
+    fakes::FakeDesktop desktop{clock};
+    fakes::FakeScreen screen;
+    fakes::ScriptedRandom random;
+    fakes::FakeFiles files;
+    ControlWindow window{form, clock};
+    SettingsStore settings{files};
+    PlayEngine engine{window, settings, screen, desktop, random};
+    Point origin;
+
+    explicit EngineRig(std::uint8_t speed = 100, bool worldClass = false, Size screenSize = {1024, 768},
+                       Point gameOrigin = {100, 50})
+        : screen(screenSize), origin(gameOrigin) {
+        settings.Set(kSpeedSlot, speed);
+        settings.Set(kWorldClassSlot, worldClass ? 1 : 0);
+        engine.SetCardSlots(ParseCardSlots(kCardSlotItems));
+        Run();
+    }
+
+    void Run() { form.SetMenuCaption(MenuId::Start, "0:00"); }
+    void Stop() { form.SetMenuCaption(MenuId::Start, "&Start"); }
+    // Stops play during the first event pass `ms` after now.
+    void StopAfter(std::int32_t ms) { form.At(TickAdd(clock.now, ms), [this] { Stop(); }); }
+
+    void Paint(std::int32_t dx, std::int32_t dy, Color c) { screen.Paint({origin.x + dx, origin.y + dy}, c); }
+
+    // One step; returns how long it took in virtual milliseconds.
+    std::int32_t Step() {
+        const Tick start = clock.now;
+        stepStart = start;
+        engine.PlayStep(origin);
+        return TickDiff(clock.now, start);
+    }
+
+    std::string Status() { return form.LabelText(LabelId::Info); }
+    // The clicks made so far, as offsets from the game origin.
+    std::vector<Point> Clicks() const {
+        std::vector<Point> out;
+        for (const auto& c : desktop.clicks) out.push_back({c.at.x - origin.x, c.at.y - origin.y});
+        return out;
+    }
+
+    Tick stepStart = 0;
+};
+
+}  // namespace tarnby::testing
