@@ -1,0 +1,73 @@
+#include "platform/win32/win_desktop.h"
+
+#include <windows.h>
+
+namespace tarnby::win32 {
+
+namespace {
+
+HWND ToHwnd(WindowHandle h) { return reinterpret_cast<HWND>(h); }
+WindowHandle FromHwnd(HWND h) { return reinterpret_cast<WindowHandle>(h); }
+
+// A screen pixel as SendInput's absolute coordinate: 0..65535 across the
+// primary screen. Rounded up so that the system's own mapping back
+// (value * size / 65536, truncated) lands on the same pixel.
+LONG Normalised(std::int32_t pixel, int screenSize) {
+    if (screenSize <= 0) return 0;
+    const long long v = (static_cast<long long>(pixel) * 65536 + screenSize - 1) / screenSize;
+    return static_cast<LONG>(v < 0 ? 0 : (v > 65535 ? 65535 : v));
+}
+
+}  // namespace
+
+WindowHandle WinDesktop::FindTopLevelWindow(const std::string& title) {
+    return FromHwnd(::FindWindowA(nullptr, title.c_str()));
+}
+
+bool WinDesktop::IsMinimized(WindowHandle window) { return ::IsIconic(ToHwnd(window)) != 0; }
+
+WindowHandle WinDesktop::FindChildByClass(WindowHandle parent, const std::string& className) {
+    return FromHwnd(::FindWindowExA(ToHwnd(parent), nullptr, className.c_str(), nullptr));
+}
+
+bool WinDesktop::GetWindowRect(WindowHandle window, Rect& rect) {
+    RECT r{};
+    if (!::GetWindowRect(ToHwnd(window), &r)) return false;
+    rect = {r.left, r.top, r.right, r.bottom};
+    return true;
+}
+
+void WinDesktop::ResizeKeepingPlace(WindowHandle window, int width, int height) {
+    ::SetWindowPos(ToHwnd(window), HWND_NOTOPMOST, 0, 0, width, height, SWP_SHOWWINDOW | SWP_NOMOVE);
+}
+
+WindowHandle WinDesktop::WindowAt(Point screen) { return FromHwnd(::WindowFromPoint(POINT{screen.x, screen.y})); }
+
+Point WinDesktop::CursorPos() {
+    POINT p{};
+    ::GetCursorPos(&p);
+    return {p.x, p.y};
+}
+
+void WinDesktop::SetCursorPos(Point screen) { ::SetCursorPos(screen.x, screen.y); }
+
+// The press and the release both carry the position: a bare press/release
+// after SetCursorPos lands on an earlier position when clicks come fast.
+void WinDesktop::LeftClickAt(Point screen) {
+    const LONG dx = Normalised(screen.x, ::GetSystemMetrics(SM_CXSCREEN));
+    const LONG dy = Normalised(screen.y, ::GetSystemMetrics(SM_CYSCREEN));
+    INPUT inputs[2] = {};
+    const DWORD flags[2] = {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+    for (int i = 0; i < 2; ++i) {
+        inputs[i].type = INPUT_MOUSE;
+        inputs[i].mi.dx = dx;
+        inputs[i].mi.dy = dy;
+        inputs[i].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags[i];
+    }
+    ::SendInput(2, inputs, sizeof(INPUT));
+}
+
+// GetAsyncKeyState sees the key whichever program has the focus.
+bool WinDesktop::IsCtrlDown() { return ::GetAsyncKeyState(VK_CONTROL) < 0; }
+
+}  // namespace tarnby::win32

@@ -1,0 +1,25 @@
+// Desktop operations on other programs' windows, the mouse and the Ctrl key,
+// with the plain Win32 calls.
+#pragma once
+
+#include "platform/desktop.h"
+
+namespace tarnby::win32 {
+
+class WinDesktop final : public IDesktop {
+public:
+    WindowHandle FindTopLevelWindow(const std::string& title) override;
+    bool IsMinimized(WindowHandle window) override;
+    WindowHandle FindChildByClass(WindowHandle parent, const std::string& className) override;
+    bool GetWindowRect(WindowHandle window, Rect& rect) override;
+    void ResizeKeepingPlace(WindowHandle window, int width, int height) override;
+    WindowHandle WindowAt(Point screen) override;
+
+    Point CursorPos() override;
+    void SetCursorPos(Point screen) override;
+    void LeftClickAt(Point screen) override;
+
+    bool IsCtrlDown() override;
+};
+
+}  // namespace tarnby::win32
