@@ -103,8 +103,10 @@ TEST(RunDriverTick, GoodTickWritesOriginAndPlays) {
     rig.AddGame(kChrome, kPageAt);
     rig.driver.mnuStart_Click();
     rig.form.statusHistory.clear();
+    const int pumps = rig.form.pumps;
     rig.driver.Timer1_Timer();
     rig.driver.Timer1_Timer();
+    EXPECT_EQ(rig.form.pumps, pumps + 2) << "one pass of event handling after each step";
     EXPECT_EQ(rig.driver.GameOrigin(), kPageAt);
     EXPECT_EQ(rig.play.origins, (std::vector<Point>{kPageAt, kPageAt}));
     EXPECT_TRUE(rig.form.statusHistory.empty()) << "a good tick writes no status of its own";
