@@ -25,7 +25,7 @@ struct CascadeRow {
 
 inline constexpr std::array<CascadeRow, 6> kCascadeHead = {{
     {Screen::BackToGame,
-     {NearAny(419, 69, Rgb(46, 145, 216), Rgb(91, 160, 253)), NearAny(419, 116, Rgb(90, 95, 211), Rgb(91, 160, 253))},
+     {NearAny(419, 69, {Rgb(46, 145, 216), Rgb(91, 160, 253)}), NearAny(419, 116, {Rgb(90, 95, 211), Rgb(91, 160, 253)})},
      2,
      {"back to game", 328, 74, 182, 38, 500}},
     {Screen::Play,
@@ -95,8 +95,8 @@ inline constexpr Button kJetWash = {"Jet Wash", 643, 472, 47, 45, 1000};
 inline constexpr Button kDrawCard = {"Draw card", 335, 455, 1, 76, 600};  // always column 335
 
 // The pile card is there when both probes match (tolerance 5).
-inline constexpr Probe kPileA = NearAny(366, 445, Rgb(242, 242, 242), Rgb(228, 204, 70), 5);
-inline constexpr Probe kPileB = NearAny(435, 538, Rgb(242, 242, 242), Rgb(235, 219, 81), Rgb(117, 117, 117), 5);
+inline constexpr Probe kPileA = NearAny(366, 445, {Rgb(242, 242, 242), Rgb(228, 204, 70)}, 5);
+inline constexpr Probe kPileB = NearAny(435, 538, {Rgb(242, 242, 242), Rgb(235, 219, 81), Rgb(117, 117, 117)}, 5);
 inline constexpr const char* kNoPileText = "No pile card";
 inline constexpr std::int32_t kNoPileWaitMs = 100;
 

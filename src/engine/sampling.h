@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/screen.h"
 #include "platform/types.h"
@@ -45,13 +46,14 @@ struct Probe {
 constexpr Probe Near(std::int32_t dx, std::int32_t dy, Color c, std::int16_t tolerance = kDefaultTolerance) {
     return {dx, dy, {c, 0, 0}, 1, tolerance};
 }
-constexpr Probe NearAny(std::int32_t dx, std::int32_t dy, Color a, Color b,
+// Either of up to three colours; braces keep the colours apart from the tolerance.
+constexpr Probe NearAny(std::int32_t dx, std::int32_t dy, std::initializer_list<Color> colors,
                         std::int16_t tolerance = kDefaultTolerance) {
-    return {dx, dy, {a, b, 0}, 2, tolerance};
-}
-constexpr Probe NearAny(std::int32_t dx, std::int32_t dy, Color a, Color b, Color c,
-                        std::int16_t tolerance = kDefaultTolerance) {
-    return {dx, dy, {a, b, c}, 3, tolerance};
+    Probe p{dx, dy, {0, 0, 0}, 0, tolerance};
+    for (Color c : colors) {
+        if (p.count < p.colors.size()) p.colors[p.count++] = c;
+    }
+    return p;
 }
 
 // The step's captured picture seen from the game origin.
