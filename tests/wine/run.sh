@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds Tarnby.exe and the Wine test program, then runs the tests under Wine
+# on a virtual display. Exits non-zero when a build or a test fails.
+#   tests/wine/run.sh [gtest arguments, e.g. --gtest_filter='WineStartup*']
+# Build folder: $TARNBY_WIN_BUILD (default build-win); output: $TARNBY_WINE_LOGDIR.
+set -u
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+build="${TARNBY_WIN_BUILD:-$repo/build-win}"
+
+echo "== building Tarnby.exe and the Wine tests in $build"
+cmake -S "$repo" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+cmake --build "$build" -j"$(nproc)" --target Tarnby tarnby_wine_tests || exit 1
+
+. "$repo/scripts/wine-env.sh"
+export TARNBY_WINE_LOGDIR="${TARNBY_WINE_LOGDIR:-$(mktemp -d /tmp/tarnby-wine-tests.XXXXXX)}"
+wine_env_up || { wine_env_down; exit 1; }
+trap 'wine_env_down' EXIT
+
+export TARNBY_EXE="$(wine_env_winpath "$build/Tarnby.exe")"
+out="$TARNBY_WINE_LOGDIR/tests.txt"
+echo "== running the Wine tests (output also in $out)"
+wine "$build/tests/wine/tarnby_wine_tests.exe" "$@" >"$out" 2>&1
+status=$?
+cat "$out"
+echo "== Wine tests exit status: $status"
+exit $status
