@@ -23,5 +23,10 @@ echo "== running the Wine tests (output also in $out)"
 wine "$build/tests/wine/tarnby_wine_tests.exe" "$@" >"$out" 2>&1
 status=$?
 cat "$out"
+# A test program that ends early (say, through ExitProcess) may still report 0.
+if [ $status -eq 0 ] && ! grep -q '^\[==========\] .* ran\.' "$out"; then
+    echo "== the test program ended before finishing its tests"
+    status=1
+fi
 echo "== Wine tests exit status: $status"
 exit $status

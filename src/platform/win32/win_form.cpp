@@ -68,7 +68,12 @@ WinForm::WinForm(HINSTANCE instance, int iconResourceId) {
 }
 
 WinForm::~WinForm() {
-    if (window_ != nullptr) ::DestroyWindow(window_);
+    if (window_ != nullptr) {
+        // Detached first: this is not the user closing the window, so no WM_QUIT
+        // is posted to end a message loop that may still run.
+        ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        ::DestroyWindow(window_);
+    }
     // Items that are hidden are not in any menu, so their popups are ours to free.
     for (const MenuItem& m : menus_) {
         if (!m.visible && m.submenu != nullptr) ::DestroyMenu(m.submenu);
