@@ -20,7 +20,8 @@ long CountOf(const std::vector<std::string>& texts, const std::string& text) {
 }
 
 TEST(BreakScheduler, EitherLevelZeroSwitchesBreaksOff) {
-    const std::pair<std::uint8_t, std::uint8_t> levels[] = {{0, 0}, {0, 50}, {50, 0}, {0, 100}, {100, 0}};
+    const std::pair<std::uint8_t, std::uint8_t> levels[] = {
+        {0, 0}, {0, 50}, {50, 0}, {0, 100}, {100, 0}};
     for (auto [frequency, duration] : levels) {
         RunRig rig;
         rig.SetBreakLevels(frequency, duration);
@@ -91,7 +92,8 @@ TEST(BreakScheduler, DrawsSpanHalfToOneAndAHalfTimesTheLevel) {
         // Held in single precision: 4837.894911... becomes 4837.89502 (double would give 4837894).
         {14163881.0f / 16777216.0f, 3599, 4837895},
     };
-    for (const Case& c : cases) EXPECT_EQ(DrawBreakMs(c.r, c.seconds), c.ms) << c.r << " x " << c.seconds;
+    for (const Case& c : cases)
+        EXPECT_EQ(DrawBreakMs(c.r, c.seconds), c.ms) << c.r << " x " << c.seconds;
 }
 
 // On a break of Duration 100 (3599 s at r = 0.5), with `remaining` ms left.
@@ -113,8 +115,8 @@ struct CountdownRig : RunRig {
 
 TEST(BreakScheduler, CountdownRoundsHalvesToEven) {
     const std::pair<std::int32_t, const char*> cases[] = {
-        {1500, "0:02"}, {2500, "0:02"}, {499, "0:00"}, {500, "0:00"}, {501, "0:01"},
-        {1000, "0:01"}, {3500, "0:04"}, {0, "0:00"},
+        {1500, "0:02"}, {2500, "0:02"}, {499, "0:00"},  {500, "0:00"},
+        {501, "0:01"},  {1000, "0:01"}, {3500, "0:04"}, {0, "0:00"},
     };
     for (auto [remaining, text] : cases) {
         CountdownRig rig;
@@ -182,13 +184,15 @@ TEST(BreakScheduler, KeepsTimeAcrossTheWrapAround) {
             const bool goOn = rig.breaks.BreakStep();
             if (v == c.t0) {
                 ASSERT_TRUE(rig.breaks.Scheduled());
-                EXPECT_EQ(rig.breaks.BreakStartTick(), static_cast<Tick>(static_cast<std::uint32_t>(start)));
+                EXPECT_EQ(rig.breaks.BreakStartTick(),
+                          static_cast<Tick>(static_cast<std::uint32_t>(start)));
                 continue;
             }
             if (!begun && rig.breaks.OnBreak()) {
                 begun = v;
                 end = v + DrawBreakMs(c.rEnd, 1);
-                EXPECT_EQ(rig.breaks.BreakEndTick(), static_cast<Tick>(static_cast<std::uint32_t>(end)));
+                EXPECT_EQ(rig.breaks.BreakEndTick(),
+                          static_cast<Tick>(static_cast<std::uint32_t>(end)));
             } else if (wasOnBreak && !rig.breaks.OnBreak()) {
                 ended = v;
             }
@@ -232,7 +236,8 @@ TEST(BreakScheduler, StartInTheMiddleOfABreakClearsIt) {
 TEST(BreakScheduler, PlayAndRestTakeTurnsThroughTheMainTick) {
     RunRig rig;
     rig.SetBreakLevels(1, 1);
-    rig.random.Push({0.0f, 0.0f, kLargestDraw, kLargestDraw, 0.5f, 0.5f});  // then the seeded fallback
+    rig.random.Push(
+        {0.0f, 0.0f, kLargestDraw, kLargestDraw, 0.5f, 0.5f});  // then the seeded fallback
     rig.AddGame(kGameWindowTitles[0], {100, 100});
     rig.driver.mnuStart_Click();
     rig.RunFor(30000);
@@ -263,7 +268,8 @@ TEST(BreakScheduler, PlayAndRestTakeTurnsThroughTheMainTick) {
     }
     EXPECT_EQ(runs[0], 500) << "r = 0: the first break starts after exactly half a second";
     EXPECT_EQ(gaps[0], 800);
-    EXPECT_EQ(CountOf(rig.form.statusHistory, "Snoozy"), static_cast<long>(gaps.size()) + (rig.breaks.OnBreak() ? 1 : 0));
+    EXPECT_EQ(CountOf(rig.form.statusHistory, "Snoozy"),
+              static_cast<long>(gaps.size()) + (rig.breaks.OnBreak() ? 1 : 0));
     EXPECT_TRUE(rig.Running()) << "a break never changes the run state";
     EXPECT_EQ(rig.Caption(), "0:30") << "the clock counts on through breaks";
 }

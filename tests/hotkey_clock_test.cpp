@@ -88,7 +88,8 @@ TEST(CtrlHotKey, PressInsideAPlayStepWaitEndsTheWait) {
     EXPECT_FALSE(rig.Running());
     EXPECT_EQ(rig.play.origins.size(), 1u);
     EXPECT_GE(TickDiff(waitEnded, pressed), 0);
-    EXPECT_LE(TickDiff(waitEnded, pressed), 50) << "the next Ctrl poll pauses and the wait gives up";
+    EXPECT_LE(TickDiff(waitEnded, pressed), 50)
+        << "the next Ctrl poll pauses and the wait gives up";
 }
 
 }  // namespace

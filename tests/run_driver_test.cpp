@@ -24,7 +24,8 @@ TEST(RunDriverStartPause, StartAndPauseSetMenusTimersAndTexts) {
     EXPECT_EQ(rig.Caption(), "0:00");
     EXPECT_FALSE(rig.form.MenuEnabled(MenuId::Options));
     EXPECT_TRUE(rig.driver.PendingStartCue());
-    for (TimerId t : {TimerId::Timer1, TimerId::Timer3, TimerId::Timer4}) EXPECT_TRUE(rig.form.TimerEnabled(t));
+    for (TimerId t : {TimerId::Timer1, TimerId::Timer3, TimerId::Timer4})
+        EXPECT_TRUE(rig.form.TimerEnabled(t));
     EXPECT_EQ(rig.Status(), "Hello") << "Start leaves the status line alone";
     EXPECT_EQ(rig.form.Background(), Rgb(1, 2, 3)) << "and the colours";
 
@@ -60,19 +61,29 @@ TEST(RunDriverTick, EachFailingPathShowsItsText) {
         std::size_t writes;
     };
     const Case cases[] = {
-        {"no game", [](RunRig& r) { r.desktop.AddWindow("Jet Set Solitaire", {0, 0, 900, 700}); },
+        {"no game",
+         [](RunRig& r) {
+             r.desktop.AddWindow("Jet Set Solitaire", {0, 0, 900, 700});
+         },
          "Game not found", 1},
         {"minimized",
          [](RunRig& r) { r.desktop.Get(r.AddGame(kChrome, kPageAt)).minimized = true; },
          "Game minimized", 1},
-        {"no page area", [](RunRig& r) { r.desktop.AddWindow(kChrome, {0, 0, 900, 700}); }, "No child found",
-         1},
-        {"wrong size", [](RunRig& r) { r.AddGame(kChrome, kPageAt, {900, 650}); },
+        {"no page area",
+         [](RunRig& r) {
+             r.desktop.AddWindow(kChrome, {0, 0, 900, 700});
+         },
+         "No child found", 1},
+        {"wrong size",
+         [](RunRig& r) {
+             r.AddGame(kChrome, kPageAt, {900, 650});
+         },
          "Resizing browser", 3},
         {"corner hidden",
          [](RunRig& r) {
              r.AddGame(kChrome, kPageAt);
-             r.desktop.AddWindow("Tarnby", {kPageAt.x + 790, kPageAt.y - 20, kPageAt.x + 900, kPageAt.y + 30});
+             r.desktop.AddWindow(
+                 "Tarnby", {kPageAt.x + 790, kPageAt.y - 20, kPageAt.x + 900, kPageAt.y + 30});
          },
          "Corner hidden", 1},
     };
@@ -85,8 +96,10 @@ TEST(RunDriverTick, EachFailingPathShowsItsText) {
         for (int i = 0; i < 3; ++i) {
             if (std::string(c.status) == "Resizing browser") {
                 // The browser snaps back to the wrong size after every resize.
-                const WindowHandle page = rig.desktop.PageOf(rig.desktop.FindTopLevelWindow(kChrome));
-                rig.desktop.Get(page).rect = {kPageAt.x, kPageAt.y, kPageAt.x + 900, kPageAt.y + 650};
+                const WindowHandle page =
+                    rig.desktop.PageOf(rig.desktop.FindTopLevelWindow(kChrome));
+                rig.desktop.Get(page).rect = {kPageAt.x, kPageAt.y, kPageAt.x + 900,
+                                              kPageAt.y + 650};
             }
             rig.driver.Timer1_Timer();
             rig.clock.Advance(100);
@@ -118,12 +131,16 @@ TEST(RunDriverTick, WindowClosedBetweenCallsEndsTheTickQuietly) {
     // finding its window and reading its rectangle.
     struct ClosingDesktop final : IDesktop {
         explicit ClosingDesktop(fakes::FakeDesktop& d) : real(d) {}
-        WindowHandle FindTopLevelWindow(const std::string& t) override { return real.FindTopLevelWindow(t); }
+        WindowHandle FindTopLevelWindow(const std::string& t) override {
+            return real.FindTopLevelWindow(t);
+        }
         bool IsMinimized(WindowHandle w) override { return real.IsMinimized(w); }
         WindowHandle FindChildByClass(WindowHandle p, const std::string& c) override {
             return real.FindChildByClass(p, c);
         }
-        bool GetWindowRect(WindowHandle w, Rect& r) override { return w != failFor && real.GetWindowRect(w, r); }
+        bool GetWindowRect(WindowHandle w, Rect& r) override {
+            return w != failFor && real.GetWindowRect(w, r);
+        }
         void ResizeKeepingPlace(WindowHandle w, int width, int height) override {
             real.ResizeKeepingPlace(w, width, height);
         }
@@ -163,7 +180,8 @@ TEST(RunDriverTick, PageOneTooWideMakesWindowOnePixelNarrower) {
     ASSERT_EQ(rig.desktop.resizes.size(), 1u);
     EXPECT_EQ(rig.desktop.resizes[0].width, before.Width() - 1);
     EXPECT_EQ(rig.desktop.resizes[0].height, before.Height());
-    EXPECT_EQ(TickDiff(rig.desktop.resizes[0].tick, t0), 500) << "resized after the first half second";
+    EXPECT_EQ(TickDiff(rig.desktop.resizes[0].tick, t0), 500)
+        << "resized after the first half second";
     EXPECT_EQ(TickDiff(rig.clock.now, t0), 1000) << "and the tick waits another half second";
     const Rect after = rig.desktop.Get(game).rect;
     EXPECT_EQ(after.left, before.left);
@@ -183,11 +201,7 @@ TEST(RunDriverTick, TitlesAreTriedInOrder) {
         int expected;
     };
     const Case cases[] = {
-        {{3}, 3},
-        {{2}, 2},
-        {{3, 0}, 0},
-        {{2, 1}, 1},
-        {{3, 2}, 2},
+        {{3}, 3}, {{2}, 2}, {{3, 0}, 0}, {{2, 1}, 1}, {{3, 2}, 2},
     };
     for (const Case& c : cases) {
         RunRig rig;
@@ -198,7 +212,8 @@ TEST(RunDriverTick, TitlesAreTriedInOrder) {
         }
         rig.driver.mnuStart_Click();
         rig.driver.Timer1_Timer();
-        EXPECT_EQ(rig.play.origins, std::vector<Point>{pageOf[c.expected]}) << "expected title " << c.expected;
+        EXPECT_EQ(rig.play.origins, std::vector<Point>{pageOf[c.expected]})
+            << "expected title " << c.expected;
     }
 }
 

@@ -86,9 +86,15 @@ struct RunRig : IFormEvents {
     }
     void OnTimer(TimerId timer) override {
         switch (timer) {
-            case TimerId::Timer1: driver.Timer1_Timer(); break;
-            case TimerId::Timer3: driver.Timer3_Timer(); break;
-            case TimerId::Timer4: driver.Timer4_Timer(); break;
+            case TimerId::Timer1:
+                driver.Timer1_Timer();
+                break;
+            case TimerId::Timer3:
+                driver.Timer3_Timer();
+                break;
+            case TimerId::Timer4:
+                driver.Timer4_Timer();
+                break;
         }
     }
     void OnScrollChange() override {}
