@@ -1,0 +1,147 @@
+// The play step's decision on synthetic pictures of each screen, and its worst
+// cases (the full marker scan, the full colour scan), on the fakes at
+// 1920 x 1080 with Speed 100 so that every wait is virtual.
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine_rig.h"
+
+namespace tarnby {
+namespace {
+
+using testing::EngineRig;
+
+struct Picture {
+    const char* name;
+    bool worldClass;
+    std::function<void(EngineRig&)> paint;
+};
+
+void PaintRow(EngineRig& rig, const screens::CascadeRow& row) {
+    for (int i = 0; i < row.probeCount; ++i) rig.Paint(row.probes[i].dx, row.probes[i].dy, row.probes[i].colors[0]);
+}
+
+void PaintBoard(EngineRig& rig) {
+    rig.Paint(366, 445, screens::kCardFace);
+    rig.Paint(435, 538, screens::kCardFace);
+    rig.Paint(343, 537, screens::kCardBacks[0]);
+}
+
+void PaintEndOfLevel(EngineRig& rig, Color replay) {
+    for (const Probe& p : screens::kEndOfLevel) rig.Paint(p.dx, p.dy, p.colors[0]);
+    rig.Paint(screens::kReplayButtonProbe.x, screens::kReplayButtonProbe.y, replay);
+}
+
+const std::vector<Picture>& Pictures() {
+    using namespace screens;
+    static const std::vector<Picture> pictures = {
+        {"BackToGame", false, [](EngineRig& r) { PaintRow(r, kCascadeHead[0]); }},
+        {"Play", false, [](EngineRig& r) { PaintRow(r, kCascadeHead[1]); }},
+        {"Continue", false, [](EngineRig& r) { PaintRow(r, kCascadeHead[2]); }},
+        {"CityMapNextCity", true,
+         [](EngineRig& r) {
+             PaintRow(r, kCascadeHead[3]);
+             r.Paint(kNextCity.dx, kNextCity.dy, kNextCity.colors[0]);
+         }},
+        {"CityMapOneMarker", true,
+         [](EngineRig& r) {
+             PaintRow(r, kCascadeHead[3]);
+             r.Paint(400, 299, kMarkerColor);
+         }},
+        {"CityMapNoMarkers", true, [](EngineRig& r) { PaintRow(r, kCascadeHead[3]); }},  // full scan
+        {"CityMap999Markers", true,
+         [](EngineRig& r) {
+             PaintRow(r, kCascadeHead[3]);
+             int n = 999;
+             for (int y = kMarkerTop; y <= kMarkerBottom && n > 0; y += 5) {
+                 for (int x = kMarkerLeft; x <= kMarkerRight && n > 0; x += 5, --n) r.Paint(x, y, kMarkerColor);
+             }
+         }},
+        {"PlayCorner", false, [](EngineRig& r) { PaintRow(r, kCascadeHead[4]); }},
+        {"Ok", false, [](EngineRig& r) { PaintRow(r, kCascadeHead[5]); }},
+        {"EndOfLevelReplay", false, [](EngineRig& r) { PaintEndOfLevel(r, kReplayLit); }},
+        {"EndOfLevelStats", false, [](EngineRig& r) { PaintEndOfLevel(r, kReplayGrey); }},
+        {"EndGame", false,
+         [](EngineRig& r) {
+             for (const Probe& p : kEndGame) r.Paint(p.dx, p.dy, p.colors[0]);
+         }},
+        {"BoardNoPile", false, [](EngineRig&) {}},
+        {"BoardDrawCard", false, PaintBoard},
+        {"BoardSlotSearch", false,
+         [](EngineRig& r) {
+             PaintBoard(r);
+             for (const Probe& p : kFixedLayout) r.Paint(p.dx, p.dy, p.colors[0]);
+             const Point slot16 = r.engine.CardSlots()[15];  // the last slot: all 16 are probed
+             for (Point d : {Point{1, 1}, Point{70, 94}, Point{1, 94}, Point{70, 1}}) {
+                 r.Paint(slot16.x + d.x, slot16.y + d.y, kCardFace);
+             }
+         }},
+        {"BoardColourScanEmpty", false, PaintBoard},
+        {"BoardColourScanFull", false,
+         [](EngineRig& r) {
+             PaintBoard(r);
+             r.screen.Fill({r.origin.x, r.origin.y + kScanTop, r.origin.x + 800, r.origin.y + kScanBottom + 8},
+                           kOpenCardColors[2].color);
+         }},
+    };
+    return pictures;
+}
+
+// Pictures whose pile card must read as changed at every step.
+bool SearchesEachStep(const std::string& name) { return name.rfind("BoardSlot", 0) == 0 || name.rfind("BoardColour", 0) == 0; }
+
+EngineRig* MakeRig(const Picture& picture) {
+    auto* rig = new EngineRig(100, picture.worldClass, {1920, 1080}, {560, 240});
+    picture.paint(*rig);
+    return rig;
+}
+
+// The decision alone: which screen the captured picture shows.
+void BM_Recognize(benchmark::State& state, const Picture* picture) {
+    std::unique_ptr<EngineRig> rig(MakeRig(*picture));
+    const Rect area{rig->origin.x, rig->origin.y, rig->origin.x + 800, rig->origin.y + 600};
+    const GameView view(rig->screen.Capture(area), rig->origin);
+    for (auto _ : state) benchmark::DoNotOptimize(RecognizeScreen(view));
+}
+
+// A whole step: capture of the game area (a copy in the fake), decision and answer.
+void BM_Step(benchmark::State& state, const Picture* picture) {
+    std::unique_ptr<EngineRig> rig(MakeRig(*picture));
+    const bool search = SearchesEachStep(picture->name);
+    Color pile = 1;
+    double clicks = 0;
+    for (auto _ : state) {
+        if (search) rig->Paint(425, 523, pile++);  // a new pile card every step
+        rig->Step();
+        state.PauseTiming();
+        clicks += static_cast<double>(rig->desktop.clicks.size());
+        rig->form.statusHistory.clear();
+        rig->desktop.clicks.clear();
+        rig->desktop.cursorMoves.clear();
+        state.ResumeTiming();
+    }
+    state.counters["clicks"] = benchmark::Counter(clicks, benchmark::Counter::kAvgIterations);
+}
+
+// The fake capture by itself, to take out of the step figures.
+void BM_CaptureOnly(benchmark::State& state) {
+    fakes::FakeScreen screen({1920, 1080});
+    for (auto _ : state) benchmark::DoNotOptimize(screen.Capture({560, 240, 1360, 840}).pixels);
+}
+BENCHMARK(BM_CaptureOnly);
+
+const int kRegistered = [] {
+    for (const Picture& p : Pictures()) {
+        benchmark::RegisterBenchmark((std::string("BM_Recognize/") + p.name).c_str(), BM_Recognize, &p);
+        benchmark::RegisterBenchmark((std::string("BM_Step/") + p.name).c_str(), BM_Step, &p);
+    }
+    return 0;
+}();
+
+}  // namespace
+}  // namespace tarnby
+
+BENCHMARK_MAIN();
