@@ -1,0 +1,42 @@
+// Checking another program's menus the way a user sees them. Wine keeps a
+// menu's items in the process that owns it, so GetMenuItemInfo on another
+// program's menu fails there; instead we build the expected menu in a window of
+// our own (same frame style, same client width), open the same menus by their
+// "&" keys in both, and compare the pixels on the screen.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarnby::winetest {
+
+struct MenuSpec {
+    std::wstring caption;
+    bool enabled = true;
+    bool checked = false;
+    std::vector<MenuSpec> items;  // a popup when not empty
+};
+using MenuBarSpec = std::vector<MenuSpec>;
+
+struct Pixels {
+    RECT area{};
+    std::vector<std::uint32_t> data;
+    bool operator==(const Pixels& o) const;
+};
+
+// The pixels of a screen rectangle.
+Pixels CaptureScreen(const RECT& area);
+// A window's menu bar as drawn on the screen (the rows just above its client area).
+RECT MenuBarRect(HWND window);
+
+// The menu bar and the popups that `window` shows, compared with `spec`.
+// `keys` are the "&" letters that open a popup path from the bar, e.g. "og"
+// for Options, then Game; empty compares the bar alone.
+::testing::AssertionResult MenusLookLike(HWND window, const MenuBarSpec& spec, const std::string& keys = "");
+
+}  // namespace tarnby::winetest
