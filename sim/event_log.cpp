@@ -1,0 +1,39 @@
+// Writing the practice game's JSON-lines record (see event_log.h).
+#include "event_log.h"
+
+namespace practice {
+
+EventLog::~EventLog() {
+    if (file_ != INVALID_HANDLE_VALUE) ::CloseHandle(file_);
+}
+
+bool EventLog::Open(const std::wstring& path) {
+    std::wstring p = path;
+    if (!p.empty() && p[0] == L'/' && ::GetDriveTypeW(L"Z:\\") != DRIVE_NO_ROOT_DIR) {
+        for (wchar_t& c : p)
+            if (c == L'/') c = L'\\';
+        p = L"Z:" + p;
+    }
+    file_ = ::CreateFileW(p.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file_ != INVALID_HANDLE_VALUE;
+}
+
+void EventLog::Write(std::int64_t ms, const std::string& fields) {
+    if (file_ == INVALID_HANDLE_VALUE) return;
+    std::string line = "{\"t\":" + std::to_string(ms) + "," + fields + "}\n";
+    DWORD written = 0;
+    ::WriteFile(file_, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+
+std::string JsonQuote(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) < 0x20) continue;
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace practice

@@ -1,0 +1,30 @@
+// The practice game's record: one JSON object a line, written through to the file at once
+// so that a test can read it while the game runs or after it was killed.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace practice {
+
+class EventLog {
+public:
+    EventLog() = default;
+    ~EventLog();
+    EventLog(const EventLog&) = delete;
+    EventLog& operator=(const EventLog&) = delete;
+
+    // Appends to the file; a Unix path ("/tmp/x.log") is taken on Wine's drive Z:.
+    bool Open(const std::wstring& path);
+    // Writes {"t":<ms since start>,<fields>}.
+    void Write(std::int64_t ms, const std::string& fields);
+
+private:
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+};
+
+std::string JsonQuote(const std::string& s);
+
+}  // namespace practice
