@@ -1,5 +1,6 @@
 #include "harness.h"
 
+#include <iterator>
 
 namespace tarnby::winetest {
 
@@ -59,8 +60,8 @@ TempFolder::TempFolder() {
     ::GetTempPathW(MAX_PATH, temp);
     static int counter = 0;
     for (;;) {
-        path_ = std::wstring(temp) + L"tarnby-test-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                std::to_wstring(++counter);
+        path_ = std::wstring(temp) + L"tarnby-test-" + std::to_wstring(::GetCurrentProcessId()) +
+                L"-" + std::to_wstring(++counter);
         if (::CreateDirectoryW(path_.c_str(), nullptr)) break;
         if (::GetLastError() != ERROR_ALREADY_EXISTS) break;
     }
@@ -74,8 +75,9 @@ bool FileExists(const std::wstring& path) {
 }
 
 bool ReadFileBytes(const std::wstring& path, std::vector<unsigned char>& bytes) {
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     bytes.clear();
     unsigned char chunk[4096];
@@ -89,13 +91,14 @@ bool ReadFileBytes(const std::wstring& path, std::vector<unsigned char>& bytes) 
 }
 
 bool WriteFileBytes(const std::wstring& path, const std::vector<unsigned char>& bytes) {
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                nullptr);
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
-    const bool ok = bytes.empty() || (::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                                                  nullptr) &&
-                                      written == bytes.size());
+    const bool ok =
+        bytes.empty() ||
+        (::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+         written == bytes.size());
     ::CloseHandle(file);
     return ok;
 }
@@ -147,8 +150,8 @@ bool TarnbyApp::Start() {
     si.cb = sizeof(si);
     std::wstring commandLine = L"\"" + exe_ + L"\"";
     startTick_ = ::GetTickCount();
-    if (!::CreateProcessW(exe_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(),
-                          &si, &pi_)) {
+    if (!::CreateProcessW(exe_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          folder_.c_str(), &si, &pi_)) {
         pi_ = {};
         return false;
     }
@@ -173,7 +176,8 @@ HWND TarnbyApp::WaitForReady(DWORD timeoutMs) {
     // Start-up ends by making the window topmost and enabling the menus; then
     // the program waits for input.
     const bool ready = WaitUntil(
-        [&] { return (::GetWindowLongW(window_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 || !Running(); }, timeoutMs);
+        [&] { return (::GetWindowLongW(window_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 || !Running(); },
+        timeoutMs);
     ::WaitForInputIdle(pi_.hProcess, timeoutMs);
     return ready && Running() ? window_ : nullptr;
 }
@@ -183,7 +187,8 @@ bool TarnbyApp::Running() const {
 }
 
 bool TarnbyApp::WaitForExit(DWORD timeoutMs) {
-    return pi_.hProcess != nullptr && ::WaitForSingleObject(pi_.hProcess, timeoutMs) == WAIT_OBJECT_0;
+    return pi_.hProcess != nullptr &&
+           ::WaitForSingleObject(pi_.hProcess, timeoutMs) == WAIT_OBJECT_0;
 }
 
 DWORD TarnbyApp::ExitCode() const {
@@ -204,8 +209,8 @@ std::wstring TarnbyApp::LabelText(int controlId) const {
     if (label == nullptr) return L"<no control>";
     wchar_t buffer[1024] = {};
     DWORD_PTR copied = 0;
-    if (!::SendMessageTimeoutW(label, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer),
-                               SMTO_ABORTIFHUNG, 5000, &copied)) {
+    if (!::SendMessageTimeoutW(label, WM_GETTEXT, std::size(buffer),
+                               reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000, &copied)) {
         return L"<no answer>";
     }
     return std::wstring(buffer, copied);

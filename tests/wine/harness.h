@@ -20,7 +20,7 @@ std::wstring TestExeFolder();
 
 // A new empty folder under %TEMP%, removed with everything in it at the end.
 class TempFolder {
-public:
+  public:
     TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -28,7 +28,7 @@ public:
     const std::wstring& Path() const { return path_; }
     std::wstring File(const std::wstring& name) const { return path_ + L"\\" + name; }
 
-private:
+  private:
     std::wstring path_;
 };
 
@@ -51,7 +51,7 @@ bool WaitUntil(F done, DWORD timeoutMs) {
 // One run of Tarnby.exe, copied into its own folder (so its settings file is
 // fresh unless the test puts one there first). Killed at the end if still alive.
 class TarnbyApp {
-public:
+  public:
     // Copies Tarnby.exe into `folder` (unless already there).
     explicit TarnbyApp(const std::wstring& folder);
     TarnbyApp(const TarnbyApp&) = delete;
@@ -85,7 +85,7 @@ public:
     // Milliseconds from Start() to the window being found visible.
     DWORD StartToShownMs() const { return shownMs_; }
 
-private:
+  private:
     std::wstring folder_;
     std::wstring exe_;
     PROCESS_INFORMATION pi_{};

@@ -12,7 +12,8 @@ namespace {
 HMENU BuildMenu(const std::vector<MenuSpec>& items, bool bar) {
     HMENU menu = bar ? ::CreateMenu() : ::CreatePopupMenu();
     for (const MenuSpec& item : items) {
-        UINT flags = MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED) | (item.checked ? MF_CHECKED : 0u);
+        UINT flags =
+            MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED) | (item.checked ? MF_CHECKED : 0u);
         UINT_PTR id = 1000 + static_cast<UINT_PTR>(::GetMenuItemCount(menu));
         if (!item.items.empty()) {
             flags |= MF_POPUP;
@@ -26,9 +27,14 @@ HMENU BuildMenu(const std::vector<MenuSpec>& items, bool bar) {
 // A window of this process on its own thread (its menus run a modal loop),
 // with the expected menu bar, the style and client width of the window under test.
 class ReferenceWindow {
-public:
-    ReferenceWindow(const MenuBarSpec& spec, DWORD style, DWORD exStyle, int clientWidth, int clientHeight)
-        : spec_(spec), style_(style), exStyle_(exStyle), width_(clientWidth), height_(clientHeight) {
+  public:
+    ReferenceWindow(const MenuBarSpec& spec, DWORD style, DWORD exStyle, int clientWidth,
+                    int clientHeight)
+        : spec_(spec),
+          style_(style),
+          exStyle_(exStyle),
+          width_(clientWidth),
+          height_(clientHeight) {
         ready_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
         thread_ = ::CreateThread(nullptr, 0, &ReferenceWindow::Run, this, 0, &threadId_);
         ::WaitForSingleObject(ready_, 10000);
@@ -43,7 +49,7 @@ public:
     HWND Handle() const { return hwnd_; }
     DWORD ThreadId() const { return threadId_; }
 
-private:
+  private:
     static DWORD WINAPI Run(LPVOID self) {
         static_cast<ReferenceWindow*>(self)->Loop();
         return 0;
@@ -59,7 +65,8 @@ private:
         HMENU bar = BuildMenu(spec_, true);
         ::AdjustWindowRectEx(&r, style_, TRUE, exStyle_);
         hwnd_ = ::CreateWindowExW(exStyle_, wc.lpszClassName, L"Tarnby reference", style_, 40, 300,
-                                  r.right - r.left, r.bottom - r.top, nullptr, bar, wc.hInstance, nullptr);
+                                  r.right - r.left, r.bottom - r.top, nullptr, bar, wc.hInstance,
+                                  nullptr);
         ::ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
         ::UpdateWindow(hwnd_);
         ::SetEvent(ready_);
@@ -88,10 +95,10 @@ std::vector<HWND> PopupsOf(DWORD threadId) {
     } s{threadId, {}};
     ::EnumWindows(
         [](HWND hwnd, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            if (::GetWindowThreadProcessId(hwnd, nullptr) == s->thread && ::IsWindowVisible(hwnd) &&
-                ClassNameOf(hwnd) == L"#32768") {
-                s->found.push_back(hwnd);
+            auto* search = reinterpret_cast<Search*>(lp);
+            if (::GetWindowThreadProcessId(hwnd, nullptr) == search->thread &&
+                ::IsWindowVisible(hwnd) && ClassNameOf(hwnd) == L"#32768") {
+                search->found.push_back(hwnd);
             }
             return TRUE;
         },
@@ -202,19 +209,21 @@ RECT MenuBarRect(HWND window) {
     return {origin.x, origin.y - height, origin.x + client.right, origin.y};
 }
 
-::testing::AssertionResult MenusLookLike(HWND window, const MenuBarSpec& spec, const std::string& keys) {
+::testing::AssertionResult MenusLookLike(HWND window, const MenuBarSpec& spec,
+                                         const std::string& keys) {
     RECT client{};
     ::GetClientRect(window, &client);
-    ReferenceWindow reference(spec, static_cast<DWORD>(::GetWindowLongW(window, GWL_STYLE)) & ~WS_VISIBLE,
-                              static_cast<DWORD>(::GetWindowLongW(window, GWL_EXSTYLE)), client.right,
-                              client.bottom);
-    if (reference.Handle() == nullptr) return ::testing::AssertionFailure() << "no reference window";
+    ReferenceWindow reference(
+        spec, static_cast<DWORD>(::GetWindowLongW(window, GWL_STYLE)) & ~WS_VISIBLE,
+        static_cast<DWORD>(::GetWindowLongW(window, GWL_EXSTYLE)), client.right, client.bottom);
+    if (reference.Handle() == nullptr)
+        return ::testing::AssertionFailure() << "no reference window";
 
     const Pixels bar = SettledCapture([&] { return MenuBarRect(window); });
     const Pixels expectedBar = SettledCapture([&] { return MenuBarRect(reference.Handle()); });
     if (!(bar == expectedBar)) {
-        return ::testing::AssertionFailure() << "the menu bar differs from the expected one: "
-                                             << Describe(bar, expectedBar);
+        return ::testing::AssertionFailure()
+               << "the menu bar differs from the expected one: " << Describe(bar, expectedBar);
     }
     if (keys.empty()) return ::testing::AssertionSuccess();
 
@@ -223,16 +232,18 @@ RECT MenuBarRect(HWND window) {
     const std::vector<Pixels> expected = OpenPath(reference.Handle(), keys);
     CloseMenus(reference.Handle());
     if (expected.size() != keys.size()) {
-        return ::testing::AssertionFailure() << "the reference menus did not open for \"" << keys << "\"";
+        return ::testing::AssertionFailure()
+               << "the reference menus did not open for \"" << keys << "\"";
     }
     if (shown.size() != keys.size()) {
-        return ::testing::AssertionFailure() << "only " << shown.size() << " of the menus \"" << keys << "\" opened";
+        return ::testing::AssertionFailure()
+               << "only " << shown.size() << " of the menus \"" << keys << "\" opened";
     }
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (!(shown[i] == expected[i])) {
-            return ::testing::AssertionFailure() << "the menu opened by '" << keys[i] << "' of \"" << keys
-                                                 << "\" differs from the expected one: "
-                                                 << Describe(shown[i], expected[i]);
+            return ::testing::AssertionFailure()
+                   << "the menu opened by '" << keys[i] << "' of \"" << keys
+                   << "\" differs from the expected one: " << Describe(shown[i], expected[i]);
         }
     }
     return ::testing::AssertionSuccess();

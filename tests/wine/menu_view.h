@@ -5,9 +5,8 @@
 // "&" keys in both, and compare the pixels on the screen.
 #pragma once
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdint>
 #include <string>
@@ -37,6 +36,7 @@ RECT MenuBarRect(HWND window);
 // The menu bar and the popups that `window` shows, compared with `spec`.
 // `keys` are the "&" letters that open a popup path from the bar, e.g. "og"
 // for Options, then Game; empty compares the bar alone.
-::testing::AssertionResult MenusLookLike(HWND window, const MenuBarSpec& spec, const std::string& keys = "");
+::testing::AssertionResult MenusLookLike(HWND window, const MenuBarSpec& spec,
+                                         const std::string& keys = "");
 
 }  // namespace tarnby::winetest

@@ -32,7 +32,9 @@ struct MenuCase {
 
 TEST(WineMenus, MenusShowTheStoredSettingsAfterStartUp) {
     const MenuCase cases[] = {
-        {"no settings file", {}, Expected(L"Speed  90", false, L"Frequency  0:00", L"Duration  0:00")},
+        {"no settings file",
+         {},
+         Expected(L"Speed  90", false, L"Frequency  0:00", L"Duration  0:00")},
         {"stored Speed 37, World Class on, Frequency 100, Duration 50",
          {{919, 37}, {241, 1}, {240, 100}, {247, 50}},
          Expected(L"Speed  37", true, L"Frequency  59:59", L"Duration  4:06")},
@@ -45,7 +47,8 @@ TEST(WineMenus, MenusShowTheStoredSettingsAfterStartUp) {
         TempFolder folder;
         if (!c.stored.empty()) {
             std::vector<unsigned char> file(1024, 0);
-            for (const auto& [offset, value] : c.stored) file[static_cast<std::size_t>(offset)] = value;
+            for (const auto& [offset, value] : c.stored)
+                file[static_cast<std::size_t>(offset)] = value;
             ASSERT_TRUE(WriteFileBytes(folder.File(L"Kestrelworks.sav"), file));
         }
         TarnbyApp app(folder.Path());
@@ -64,9 +67,10 @@ TEST(WineMenus, ComparisonNoticesADisabledMenu) {
     ASSERT_TRUE(app.Start());
     HWND window = app.WaitForReady();
     ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(MenusLookLike(window, Expected(L"Speed  90", false, L"Frequency  0:00",
+                                                L"Duration  0:00", /*optionsEnabled=*/false)));
     EXPECT_FALSE(MenusLookLike(
-        window, Expected(L"Speed  90", false, L"Frequency  0:00", L"Duration  0:00", /*optionsEnabled=*/false)));
-    EXPECT_FALSE(MenusLookLike(window, Expected(L"Speed  91", false, L"Frequency  0:00", L"Duration  0:00"), "og"));
+        window, Expected(L"Speed  91", false, L"Frequency  0:00", L"Duration  0:00"), "og"));
 }
 
 }  // namespace

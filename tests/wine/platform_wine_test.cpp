@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,7 +28,9 @@ struct Recorder final : IFormEvents {
     void OnTimer(TimerId timer) override { timers.push_back(timer); }
     void OnScrollChange() override { ++scrollChanges; }
     void OnClose() override { ++closes; }
-    int TimerCount(TimerId t) const { return static_cast<int>(std::count(timers.begin(), timers.end(), t)); }
+    int TimerCount(TimerId t) const {
+        return static_cast<int>(std::count(timers.begin(), timers.end(), t));
+    }
 
     std::vector<MenuId> menus;
     std::vector<TimerId> timers;
@@ -47,7 +52,8 @@ ItemInfo ItemAt(HMENU menu, int position) {
     mii.fMask = MIIM_STRING | MIIM_STATE | MIIM_SUBMENU;
     mii.dwTypeData = text;
     mii.cch = static_cast<UINT>(std::size(text));
-    if (!::GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &mii)) return {L"<none>", false, false, nullptr};
+    if (!::GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &mii))
+        return {L"<none>", false, false, nullptr};
     return {text, (mii.fState & MFS_DISABLED) == 0, (mii.fState & MFS_CHECKED) != 0, mii.hSubMenu};
 }
 
@@ -60,10 +66,12 @@ std::vector<std::wstring> Captions(HMENU menu) {
 using Names = std::vector<std::wstring>;
 
 class WinFormTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { form.SetEvents(&events); }
     HMENU Bar() { return ::GetMenu(form.Handle()); }
-    void SendCommand(unsigned id) { ::SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+    void SendCommand(unsigned id) {
+        ::SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    }
     RECT ChildRect(int id) {
         RECT r{};
         ::GetWindowRect(::GetDlgItem(form.Handle(), id), &r);
@@ -97,7 +105,8 @@ TEST_F(WinFormTest, HiddenMenuBarItemsReturnToTheirPlace) {
     form.SetMenuCaption(MenuId::Start, "1:05");
     form.SetMenuEnabled(MenuId::Start, true);
 
-    form.SetMenuVisible(MenuId::Start, true);  // Start first, Options after: the bar still reads Options, Start
+    form.SetMenuVisible(MenuId::Start,
+                        true);  // Start first, Options after: the bar still reads Options, Start
     form.SetMenuVisible(MenuId::Options, true);
     EXPECT_EQ(Captions(Bar()), (Names{L"&Options", L"1:05", L"&Save"}));
     form.SetMenuVisible(MenuId::Save, false);
@@ -167,14 +176,16 @@ TEST_F(WinFormTest, StatusLabelSizesToItsTextCentredOnTheWindow) {
 
     form.SetLabelBold(LabelId::Info, true);
     RECT bold = ChildRect(win32::kInfoLabelId);
-    EXPECT_GT(bold.right - bold.left, r.right - r.left) << "bold text is wider and the label follows";
+    EXPECT_GT(bold.right - bold.left, r.right - r.left)
+        << "bold text is wider and the label follows";
     EXPECT_LE(std::abs((bold.left + bold.right) - 128), 1);
 }
 
 TEST_F(WinFormTest, TalkLabelWrapsAndKeepsItsFittedHeight) {
     const std::string oneLine = "Speed";
     const std::string longText =
-        "This setting controls the overall game Speed for everything Tarnby clicks. If you are having any "
+        "This setting controls the overall game Speed for everything Tarnby clicks. If you are "
+        "having any "
         "problems, lowering the Speed here could fix it.";
     const int lineHeight = form.FitLabelHeight(LabelId::Talk, oneLine);
     ASSERT_GT(lineHeight, 0);
@@ -214,7 +225,8 @@ TEST_F(WinFormTest, LabelColoursComeFromCachedBrushes) {
 TEST_F(WinFormTest, ScrollBarReportsFinishedChanges) {
     HWND bar = ::GetDlgItem(form.Handle(), win32::kScrollBarId);
     auto userScroll = [&](WORD code) {
-        ::SendMessageW(form.Handle(), WM_HSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(bar));
+        ::SendMessageW(form.Handle(), WM_HSCROLL, MAKEWPARAM(code, 0),
+                       reinterpret_cast<LPARAM>(bar));
     };
     EXPECT_FALSE(form.ScrollEnabled());
     form.SetScrollValue(90);
@@ -343,7 +355,8 @@ TEST(WinFileStore, ReplaceOfALockedFileFailsAndKeepsTheOldBytes) {
     const std::wstring target = folder.File(L"Kestrelworks.sav");
     const std::vector<unsigned char> old(1024, 1);
     ASSERT_TRUE(WriteFileBytes(target, old));
-    HANDLE lock = ::CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE lock =
+        ::CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     const std::vector<std::uint8_t> fresh(1024, 2);
     EXPECT_FALSE(files.ReplaceAtomically(Utf8(target), fresh.data(), fresh.size()));
@@ -353,24 +366,28 @@ TEST(WinFileStore, ReplaceOfALockedFileFailsAndKeepsTheOldBytes) {
     ASSERT_TRUE(ReadFileBytes(target, after));
     EXPECT_EQ(after, old);
     EXPECT_EQ(TempFilesIn(folder), 0) << "the temporary file is removed on failure";
-    EXPECT_FALSE(files.ReplaceAtomically(Utf8(folder.File(L"gone\\x.sav")), fresh.data(), fresh.size()));
+    EXPECT_FALSE(
+        files.ReplaceAtomically(Utf8(folder.File(L"gone\\x.sav")), fresh.data(), fresh.size()));
 }
 
 // ---- screen and desktop ----
 
 // A plain topmost window of one colour that records the clicks it receives.
 class ColourWindow {
-public:
-    ColourWindow(const wchar_t* title, RECT r, COLORREF colour) : brush_(::CreateSolidBrush(colour)) {
+  public:
+    ColourWindow(const wchar_t* title, RECT r, COLORREF colour)
+        : brush_(::CreateSolidBrush(colour)) {
         WNDCLASSW wc{};
         wc.lpfnWndProc = &ColourWindow::Proc;
         wc.hInstance = ::GetModuleHandleW(nullptr);
         wc.lpszClassName = L"TarnbyTestColour";
         wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         ::RegisterClassW(&wc);
-        hwnd_ = ::CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, title, WS_POPUP | WS_VISIBLE, r.left, r.top,
-                                  r.right - r.left, r.bottom - r.top, nullptr, nullptr, wc.hInstance, this);
-        child_ = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 1, 1, hwnd_, nullptr, wc.hInstance, nullptr);
+        hwnd_ = ::CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, title, WS_POPUP | WS_VISIBLE,
+                                  r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr,
+                                  nullptr, wc.hInstance, this);
+        child_ = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 1, 1, hwnd_, nullptr,
+                                   wc.hInstance, nullptr);
         ::UpdateWindow(hwnd_);
         Pump(200);
     }
@@ -390,11 +407,12 @@ public:
     }
     std::vector<POINT> downs, ups;
 
-private:
+  private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (msg == WM_NCCREATE) {
             ::SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                                reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+                                reinterpret_cast<LONG_PTR>(
+                                    reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
         }
         auto* self = reinterpret_cast<ColourWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
         if (self != nullptr) {
@@ -406,9 +424,14 @@ private:
                     ::FillRect(reinterpret_cast<HDC>(wParam), &r, self->brush_);
                     return 1;
                 }
-                case WM_LBUTTONDOWN: self->downs.push_back(p); return 0;
-                case WM_LBUTTONUP: self->ups.push_back(p); return 0;
-                default: break;
+                case WM_LBUTTONDOWN:
+                    self->downs.push_back(p);
+                    return 0;
+                case WM_LBUTTONUP:
+                    self->ups.push_back(p);
+                    return 0;
+                default:
+                    break;
             }
         }
         return ::DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -431,7 +454,8 @@ TEST(WinScreenCapture, RegionsReadLikeTheScreenAndOutsideIsInvalid) {
     EXPECT_EQ(frame.PixelAt(200, 130), kInvalidColor);
     win32::ScopedGetDC dc(nullptr);
     for (POINT p : {POINT{95, 95}, POINT{100, 100}, POINT{179, 159}, POINT{180, 160}}) {
-        EXPECT_EQ(frame.PixelAt(p.x, p.y), static_cast<Color>(::GetPixel(dc.Get(), p.x, p.y))) << p.x << "," << p.y;
+        EXPECT_EQ(frame.PixelAt(p.x, p.y), static_cast<Color>(::GetPixel(dc.Get(), p.x, p.y)))
+            << p.x << "," << p.y;
     }
 
     // Partly off the screen: clipped to it, the rest reads invalid.
@@ -447,7 +471,8 @@ TEST(WinScreenCapture, RegionsReadLikeTheScreenAndOutsideIsInvalid) {
     EXPECT_EQ(image.width, size.width);
     EXPECT_EQ(image.height, size.height);
     const std::uint32_t p = image.pixels[static_cast<std::size_t>(130) * image.width + 120];
-    EXPECT_EQ(p & 0xFFFFFFu, (0xFFu & GetBValue(colour)) | (GetGValue(colour) << 8) | (GetRValue(colour) << 16));
+    EXPECT_EQ(p & 0xFFFFFFu,
+              (0xFFu & GetBValue(colour)) | (GetGValue(colour) << 8) | (GetRValue(colour) << 16));
 }
 
 TEST(WinDesktop, FindsResizesAndReportsWindows) {
@@ -456,7 +481,8 @@ TEST(WinDesktop, FindsResizesAndReportsWindows) {
     const WindowHandle found = desktop.FindTopLevelWindow("Tarnby test window");
     EXPECT_EQ(found, reinterpret_cast<WindowHandle>(window.Handle()));
     EXPECT_EQ(desktop.FindTopLevelWindow("Tarnby test"), 0u) << "titles match exactly";
-    EXPECT_EQ(desktop.FindChildByClass(found, "Static"), reinterpret_cast<WindowHandle>(window.Child()));
+    EXPECT_EQ(desktop.FindChildByClass(found, "Static"),
+              reinterpret_cast<WindowHandle>(window.Child()));
     EXPECT_FALSE(desktop.IsMinimized(found));
 
     desktop.ResizeKeepingPlace(found, 250, 150);

@@ -2,6 +2,8 @@
 // size, place and topmost style, the settings file beside it, and the ways out.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "harness.h"
 
 namespace tarnby::winetest {
@@ -32,7 +34,8 @@ TEST(WineStartup, SmallTopmostWindowAtTopRightAndEmptySettingsFile) {
     EXPECT_EQ(app.LabelText(), L"") << "start-up writes no status";
 
     std::vector<unsigned char> bytes{1};
-    ASSERT_TRUE(ReadFileBytes(folder.File(kSettingsFile), bytes)) << "no settings file beside the exe";
+    ASSERT_TRUE(ReadFileBytes(folder.File(kSettingsFile), bytes))
+        << "no settings file beside the exe";
     EXPECT_TRUE(bytes.empty());
 }
 

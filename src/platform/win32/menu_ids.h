@@ -11,7 +11,9 @@ namespace tarnby::win32 {
 // so a WM_COMMAND with that id is exactly what a click on the item sends.
 inline constexpr unsigned kMenuCommandBase = 100;
 
-constexpr unsigned MenuCommandId(MenuId menu) { return kMenuCommandBase + static_cast<unsigned>(menu); }
+constexpr unsigned MenuCommandId(MenuId menu) {
+    return kMenuCommandBase + static_cast<unsigned>(menu);
+}
 
 inline constexpr unsigned kCmdWorld = MenuCommandId(MenuId::World);
 inline constexpr unsigned kCmdSpeed = MenuCommandId(MenuId::Speed);

@@ -10,7 +10,7 @@ namespace tarnby::win32 {
 
 // A screen or window DC from GetDC, released when it goes out of scope.
 class ScopedGetDC {
-public:
+  public:
     explicit ScopedGetDC(HWND window) : window_(window), dc_(::GetDC(window)) {}
     ScopedGetDC(const ScopedGetDC&) = delete;
     ScopedGetDC& operator=(const ScopedGetDC&) = delete;
@@ -20,14 +20,14 @@ public:
     HDC Get() const { return dc_; }
     explicit operator bool() const { return dc_ != nullptr; }
 
-private:
+  private:
     HWND window_;
     HDC dc_;
 };
 
 // A DC from CreateCompatibleDC, deleted when it goes out of scope.
 class ScopedMemDC {
-public:
+  public:
     ScopedMemDC() = default;
     explicit ScopedMemDC(HDC compatibleWith) : dc_(::CreateCompatibleDC(compatibleWith)) {}
     ScopedMemDC(const ScopedMemDC&) = delete;
@@ -48,14 +48,14 @@ public:
     HDC Get() const { return dc_; }
     explicit operator bool() const { return dc_ != nullptr; }
 
-private:
+  private:
     HDC dc_ = nullptr;
 };
 
 // Any GDI object (font, brush, bitmap), deleted when it goes out of scope.
 template <typename T>
 class ScopedGdiObj {
-public:
+  public:
     ScopedGdiObj() = default;
     explicit ScopedGdiObj(T obj) : obj_(obj) {}
     ScopedGdiObj(const ScopedGdiObj&) = delete;
@@ -73,7 +73,7 @@ public:
     T Get() const { return obj_; }
     explicit operator bool() const { return obj_ != nullptr; }
 
-private:
+  private:
     T obj_ = nullptr;
 };
 
@@ -83,7 +83,7 @@ using ScopedBitmap = ScopedGdiObj<HBITMAP>;
 
 // Selects an object into a DC and puts the previous one back on scope exit.
 class ScopedSelectObject {
-public:
+  public:
     ScopedSelectObject(HDC dc, HGDIOBJ obj) : dc_(dc), old_(::SelectObject(dc, obj)) {}
     ScopedSelectObject(const ScopedSelectObject&) = delete;
     ScopedSelectObject& operator=(const ScopedSelectObject&) = delete;
@@ -91,14 +91,14 @@ public:
         if (old_ != nullptr && old_ != HGDI_ERROR) ::SelectObject(dc_, old_);
     }
 
-private:
+  private:
     HDC dc_;
     HGDIOBJ old_;
 };
 
 // A kernel handle closed on scope exit (INVALID_HANDLE_VALUE counts as none).
 class ScopedHandle {
-public:
+  public:
     explicit ScopedHandle(HANDLE h) : h_(h) {}
     ScopedHandle(const ScopedHandle&) = delete;
     ScopedHandle& operator=(const ScopedHandle&) = delete;
@@ -112,7 +112,7 @@ public:
     HANDLE Get() const { return h_; }
     bool Valid() const { return h_ != nullptr && h_ != INVALID_HANDLE_VALUE; }
 
-private:
+  private:
     HANDLE h_;
 };
 

@@ -11,7 +11,8 @@ Tick WinClock::TickCount() { return static_cast<Tick>(::GetTickCount()); }
 std::uint32_t WinClock::TimeOfDayMs() {
     SYSTEMTIME t{};
     ::GetLocalTime(&t);
-    return ((static_cast<std::uint32_t>(t.wHour) * 60u + t.wMinute) * 60u + t.wSecond) * 1000u + t.wMilliseconds;
+    return ((static_cast<std::uint32_t>(t.wHour) * 60u + t.wMinute) * 60u + t.wSecond) * 1000u +
+           t.wMilliseconds;
 }
 
 }  // namespace tarnby::win32

@@ -6,7 +6,7 @@
 namespace tarnby::win32 {
 
 class WinClock final : public IClock {
-public:
+  public:
     Tick TickCount() override;
     std::uint32_t TimeOfDayMs() override;
 };

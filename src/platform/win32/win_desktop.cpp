@@ -38,10 +38,13 @@ bool WinDesktop::GetWindowRect(WindowHandle window, Rect& rect) {
 }
 
 void WinDesktop::ResizeKeepingPlace(WindowHandle window, int width, int height) {
-    ::SetWindowPos(ToHwnd(window), HWND_NOTOPMOST, 0, 0, width, height, SWP_SHOWWINDOW | SWP_NOMOVE);
+    ::SetWindowPos(ToHwnd(window), HWND_NOTOPMOST, 0, 0, width, height,
+                   SWP_SHOWWINDOW | SWP_NOMOVE);
 }
 
-WindowHandle WinDesktop::WindowAt(Point screen) { return FromHwnd(::WindowFromPoint(POINT{screen.x, screen.y})); }
+WindowHandle WinDesktop::WindowAt(Point screen) {
+    return FromHwnd(::WindowFromPoint(POINT{screen.x, screen.y}));
+}
 
 Point WinDesktop::CursorPos() {
     POINT p{};

@@ -7,7 +7,7 @@
 namespace tarnby::win32 {
 
 class WinDesktop final : public IDesktop {
-public:
+  public:
     WindowHandle FindTopLevelWindow(const std::string& title) override;
     bool IsMinimized(WindowHandle window) override;
     WindowHandle FindChildByClass(WindowHandle parent, const std::string& className) override;

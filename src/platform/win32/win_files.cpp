@@ -41,16 +41,19 @@ std::int64_t WinFileStore::OpenForAppendLength(const std::string& path) {
 }
 
 bool WinFileStore::ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    ScopedHandle file(::CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ScopedHandle file(::CreateFileW(Widen(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) return false;
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 || size.QuadPart > 0x7FFFFFFF) return false;
+    if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 || size.QuadPart > 0x7FFFFFFF)
+        return false;
     std::vector<std::uint8_t> data(static_cast<std::size_t>(size.QuadPart));
     std::size_t done = 0;
     while (done < data.size()) {
         DWORD got = 0;
-        if (!::ReadFile(file.Get(), data.data() + done, static_cast<DWORD>(data.size() - done), &got, nullptr)) {
+        if (!::ReadFile(file.Get(), data.data() + done, static_cast<DWORD>(data.size() - done),
+                        &got, nullptr)) {
             return false;
         }
         if (got == 0) break;  // the file shrank while we read it
@@ -63,7 +66,8 @@ bool WinFileStore::ReadAll(const std::string& path, std::vector<std::uint8_t>& b
 
 // Written beside the target, flushed, then moved over it in one step, so a
 // failure at any point leaves the old file as it was.
-bool WinFileStore::ReplaceAtomically(const std::string& path, const std::uint8_t* data, std::size_t size) {
+bool WinFileStore::ReplaceAtomically(const std::string& path, const std::uint8_t* data,
+                                     std::size_t size) {
     const std::wstring target = Widen(path);
     if (target.empty()) return false;
     wchar_t temp[MAX_PATH + 1] = {};
@@ -72,12 +76,14 @@ bool WinFileStore::ReplaceAtomically(const std::string& path, const std::uint8_t
 
     bool ok = false;
     {
-        ScopedHandle file(::CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                        nullptr));
-        ok = file.Valid() && WriteAll(file.Get(), data, size) && ::FlushFileBuffers(file.Get()) != 0;
+        ScopedHandle file(::CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+        ok =
+            file.Valid() && WriteAll(file.Get(), data, size) && ::FlushFileBuffers(file.Get()) != 0;
         ok = file.Close() && ok;
     }
-    ok = ok && ::MoveFileExW(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    ok = ok && ::MoveFileExW(temp, target.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     if (!ok) ::DeleteFileW(temp);
     return ok;
 }

@@ -1,6 +1,7 @@
 #include "platform/win32/win_form.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "platform/win32/menu_ids.h"
@@ -23,8 +24,8 @@ struct LabelDesign {
 };
 constexpr LabelDesign kLabelDesign[kLabelCount] = {
     {62, 9, 5, 16, L"Microsoft Sans Serif", 975, false},  // lblInfo
-    {4, 58, 0, 15, L"Arial", 900, true},                   // lblOption
-    {4, 74, 120, 0, L"MS Sans Serif", 825, false},         // lblTalk
+    {4, 58, 0, 15, L"Arial", 900, true},                  // lblOption
+    {4, 74, 120, 0, L"MS Sans Serif", 825, false},        // lblTalk
 };
 constexpr RECT kScrollBarRect = {8, 34, 8 + 112, 34 + 16};
 constexpr int kScrollLineStep = 1;
@@ -33,8 +34,9 @@ constexpr int kEmptyInfoWidth = 5;
 
 HFONT MakeFont(const wchar_t* face, int hundredthsOfPoint, bool bold) {
     const int height = -::MulDiv(hundredthsOfPoint, 96, 7200);
-    return ::CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
+    return ::CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                         DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                         DEFAULT_PITCH | FF_SWISS, face);
 }
 
 }  // namespace
@@ -44,9 +46,10 @@ WinForm::WinForm(HINSTANCE instance, int iconResourceId) {
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = &WinForm::WindowProc;
     wc.hInstance = instance;
-    wc.hIcon = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(iconResourceId), IMAGE_ICON, 32, 32, 0));
-    wc.hIconSm = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(iconResourceId), IMAGE_ICON,
-                                                 ::GetSystemMetrics(SM_CXSMICON),
+    wc.hIcon = static_cast<HICON>(
+        ::LoadImageW(instance, MAKEINTRESOURCEW(iconResourceId), IMAGE_ICON, 32, 32, 0));
+    wc.hIconSm = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(iconResourceId),
+                                                 IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
                                                  ::GetSystemMetrics(SM_CYSMICON), 0));
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = kMainWindowClass;
@@ -61,9 +64,9 @@ WinForm::WinForm(HINSTANCE instance, int iconResourceId) {
     RECT outer{0, 0, 128, 32};
     ::AdjustWindowRectEx(&outer, kWindowStyle, TRUE, 0);
     const std::wstring caption = Widen(kMainWindowCaption);
-    window_ = ::CreateWindowExW(0, kMainWindowClass, caption.c_str(), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                                outer.right - outer.left, outer.bottom - outer.top, nullptr, menuBar_, instance,
-                                this);
+    window_ = ::CreateWindowExW(0, kMainWindowClass, caption.c_str(), kWindowStyle, CW_USEDEFAULT,
+                                CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
+                                nullptr, menuBar_, instance, this);
     CreateControls(instance);
 }
 
@@ -90,8 +93,9 @@ void WinForm::CreateMenus() {
         item.enabled = d.enabled;
         item.visible = d.visible;
         item.parent = d.onMenuBar ? menuBar_ : Item(d.parent).submenu;
-        const bool opensSubmenu = std::any_of(std::begin(kMenuDesign), std::end(kMenuDesign),
-                                              [&](const MenuDesign& c) { return !c.onMenuBar && c.parent == d.id; });
+        const bool opensSubmenu =
+            std::any_of(std::begin(kMenuDesign), std::end(kMenuDesign),
+                        [&](const MenuDesign& c) { return !c.onMenuBar && c.parent == d.id; });
         if (opensSubmenu) item.submenu = ::CreatePopupMenu();
         if (item.visible) InsertMenuItemAt(d.id, ::GetMenuItemCount(item.parent));
     }
@@ -101,9 +105,9 @@ void WinForm::CreateControls(HINSTANCE instance) {
     for (int i = 0; i < kLabelCount; ++i) {
         const LabelDesign& d = kLabelDesign[i];
         Label& label = labels_[static_cast<std::size_t>(i)];
-        label.sizing = i == static_cast<int>(LabelId::Info)     ? Sizing::CentredOnWindow
-                       : i == static_cast<int>(LabelId::Talk)   ? Sizing::WrapAtWidth
-                                                                : Sizing::ToText;
+        label.sizing = i == static_cast<int>(LabelId::Info)   ? Sizing::CentredOnWindow
+                       : i == static_cast<int>(LabelId::Talk) ? Sizing::WrapAtWidth
+                                                              : Sizing::ToText;
         label.regularFont.Reset(MakeFont(d.face, d.hundredthsOfPoint, false));
         label.boldFont.Reset(MakeFont(d.face, d.hundredthsOfPoint, true));
         label.bold = d.bold;
@@ -111,18 +115,19 @@ void WinForm::CreateControls(HINSTANCE instance) {
         label.textColor = textColor_;
         label.brush.Reset(::CreateSolidBrush(static_cast<COLORREF>(background_)));
         const DWORD align = label.sizing == Sizing::CentredOnWindow ? SS_CENTER : SS_LEFT;
-        label.hwnd = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | align, d.left,
-                                       d.top, d.width, d.height, window_,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(LabelControlId(LabelId(i)))),
-                                       instance, nullptr);
+        label.hwnd = ::CreateWindowExW(
+            0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | align, d.left, d.top, d.width,
+            d.height, window_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(LabelControlId(LabelId(i)))), instance,
+            nullptr);
         ::SendMessageW(label.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(LabelFont(label)), FALSE);
     }
 
-    scrollBar_ = ::CreateWindowExW(0, L"SCROLLBAR", nullptr, WS_CHILD | WS_VISIBLE | WS_DISABLED | SBS_HORZ,
-                                   kScrollBarRect.left, kScrollBarRect.top,
-                                   kScrollBarRect.right - kScrollBarRect.left,
-                                   kScrollBarRect.bottom - kScrollBarRect.top, window_,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kScrollBarId)), instance, nullptr);
+    scrollBar_ = ::CreateWindowExW(
+        0, L"SCROLLBAR", nullptr, WS_CHILD | WS_VISIBLE | WS_DISABLED | SBS_HORZ,
+        kScrollBarRect.left, kScrollBarRect.top, kScrollBarRect.right - kScrollBarRect.left,
+        kScrollBarRect.bottom - kScrollBarRect.top, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kScrollBarId)), instance, nullptr);
     SCROLLINFO si{};
     si.cbSize = sizeof(si);
     si.fMask = SIF_RANGE | SIF_POS | SIF_DISABLENOSCROLL;
@@ -175,7 +180,9 @@ void WinForm::SetVisible(bool visible) {
 
 bool WinForm::Visible() { return ::IsWindowVisible(window_) != 0; }
 
-void WinForm::MakeTopmost() { ::SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
+void WinForm::MakeTopmost() {
+    ::SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
 
 // ---- menus ----
 
@@ -213,7 +220,8 @@ void WinForm::InsertMenuItemAt(MenuId menu, int position) {
     mii.wID = MenuCommandId(menu);
     mii.hSubMenu = item.submenu;
     mii.dwTypeData = caption.data();
-    mii.fState = (item.enabled ? MFS_ENABLED : MFS_DISABLED) | (item.checked ? MFS_CHECKED : MFS_UNCHECKED);
+    mii.fState =
+        (item.enabled ? MFS_ENABLED : MFS_DISABLED) | (item.checked ? MFS_CHECKED : MFS_UNCHECKED);
     ::InsertMenuItemW(item.parent, static_cast<UINT>(position), TRUE, &mii);
 }
 
@@ -227,7 +235,8 @@ void WinForm::ApplyMenuState(MenuId menu) {
     mii.cbSize = sizeof(mii);
     mii.fMask = MIIM_STRING | MIIM_STATE;
     mii.dwTypeData = caption.data();
-    mii.fState = (item.enabled ? MFS_ENABLED : MFS_DISABLED) | (item.checked ? MFS_CHECKED : MFS_UNCHECKED);
+    mii.fState =
+        (item.enabled ? MFS_ENABLED : MFS_DISABLED) | (item.checked ? MFS_CHECKED : MFS_UNCHECKED);
     ::SetMenuItemInfoW(item.parent, static_cast<UINT>(position), TRUE, &mii);
     MenuBarChanged(menu);
 }
@@ -333,7 +342,8 @@ void WinForm::SetLabelText(LabelId id, const std::string& text) {
 void WinForm::SetLabelColors(LabelId id, Color background, Color text) {
     Label& label = Lbl(id);
     if (label.background == background && label.textColor == text) return;
-    if (label.background != background) label.brush.Reset(::CreateSolidBrush(static_cast<COLORREF>(background)));
+    if (label.background != background)
+        label.brush.Reset(::CreateSolidBrush(static_cast<COLORREF>(background)));
     label.background = background;
     label.textColor = text;
     ::InvalidateRect(label.hwnd, nullptr, TRUE);
@@ -356,7 +366,8 @@ int WinForm::FitLabelHeight(LabelId id, const std::string& text) {
     const int height = MeasureText(label, text, width > 0 ? width : 1).cy;
     label.heightFixed = true;
     label.text = text;
-    ::SetWindowPos(label.hwnd, nullptr, r.left, r.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(label.hwnd, nullptr, r.left, r.top, width, height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
     ::SetWindowTextW(label.hwnd, Widen(text).c_str());
     return height;
 }
@@ -400,12 +411,24 @@ void WinForm::OnHScroll(WPARAM wParam, LPARAM lParam) {
     if (reinterpret_cast<HWND>(lParam) != scrollBar_) return;
     int value = scrollValue_;
     switch (LOWORD(wParam)) {
-        case SB_LINELEFT: value -= kScrollLineStep; break;
-        case SB_LINERIGHT: value += kScrollLineStep; break;
-        case SB_PAGELEFT: value -= kScrollPageStep; break;
-        case SB_PAGERIGHT: value += kScrollPageStep; break;
-        case SB_LEFT: value = scrollMin_; break;
-        case SB_RIGHT: value = scrollMax_; break;
+        case SB_LINELEFT:
+            value -= kScrollLineStep;
+            break;
+        case SB_LINERIGHT:
+            value += kScrollLineStep;
+            break;
+        case SB_PAGELEFT:
+            value -= kScrollPageStep;
+            break;
+        case SB_PAGERIGHT:
+            value += kScrollPageStep;
+            break;
+        case SB_LEFT:
+            value = scrollMin_;
+            break;
+        case SB_RIGHT:
+            value = scrollMax_;
+            break;
         case SB_THUMBTRACK:
         case SB_THUMBPOSITION: {
             SCROLLINFO si{};
@@ -421,7 +444,8 @@ void WinForm::OnHScroll(WPARAM wParam, LPARAM lParam) {
                 if (events_ != nullptr) events_->OnScrollChange();
             }
             return;
-        default: return;
+        default:
+            return;
     }
     value = std::clamp(value, scrollMin_, std::max(scrollMin_, scrollMax_));
     if (value == scrollValue_) return;
@@ -437,7 +461,8 @@ void WinForm::SetTimerEnabled(TimerId timer, bool enabled) {
     if (timerOn_[static_cast<std::size_t>(i)] == enabled) return;
     timerOn_[static_cast<std::size_t>(i)] = enabled;
     if (enabled) {
-        ::SetTimer(window_, kTimerIdBase + static_cast<UINT_PTR>(i), static_cast<UINT>(kTimerIntervalMs[i]), nullptr);
+        ::SetTimer(window_, kTimerIdBase + static_cast<UINT_PTR>(i),
+                   static_cast<UINT>(kTimerIntervalMs[i]), nullptr);
     } else {
         ::KillTimer(window_, kTimerIdBase + static_cast<UINT_PTR>(i));
     }
@@ -454,7 +479,8 @@ void WinForm::OnTimerMessage(WPARAM id) {
 // ---- messages and the rest ----
 
 void WinForm::ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) {
-    const UINT iconFlag = icon == MessageIcon::Exclamation ? MB_ICONEXCLAMATION : MB_ICONINFORMATION;
+    const UINT iconFlag =
+        icon == MessageIcon::Exclamation ? MB_ICONEXCLAMATION : MB_ICONINFORMATION;
     ::MessageBoxW(window_, Widen(text).c_str(), Widen(title).c_str(), MB_OK | iconFlag);
 }
 
@@ -490,7 +516,8 @@ void WinForm::Beep() { ::MessageBeep(MB_OK); }
 std::string WinForm::ExeDir() {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
-        const DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        const DWORD n =
+            ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (n == 0) return {};
         if (n < buffer.size()) {
             std::wstring path(buffer.data(), n);
@@ -544,7 +571,8 @@ void WinForm::OnCloseRequest() {
 
 LRESULT CALLBACK WinForm::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
-        auto* self = static_cast<WinForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        auto* self =
+            static_cast<WinForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->window_ = hwnd;
         ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
@@ -555,12 +583,23 @@ LRESULT CALLBACK WinForm::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 
 LRESULT WinForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_COMMAND: OnCommand(wParam, lParam); return 0;
-        case WM_TIMER: OnTimerMessage(wParam); return 0;
-        case WM_HSCROLL: OnHScroll(wParam, lParam); return 0;
-        case WM_CTLCOLORSTATIC: return OnCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-        case WM_ERASEBKGND: OnEraseBackground(reinterpret_cast<HDC>(wParam)); return 1;
-        case WM_CLOSE: OnCloseRequest(); return 0;
+        case WM_COMMAND:
+            OnCommand(wParam, lParam);
+            return 0;
+        case WM_TIMER:
+            OnTimerMessage(wParam);
+            return 0;
+        case WM_HSCROLL:
+            OnHScroll(wParam, lParam);
+            return 0;
+        case WM_CTLCOLORSTATIC:
+            return OnCtlColorStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        case WM_ERASEBKGND:
+            OnEraseBackground(reinterpret_cast<HDC>(wParam));
+            return 1;
+        case WM_CLOSE:
+            OnCloseRequest();
+            return 0;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_CLOSE) {
                 OnCloseRequest();
@@ -575,7 +614,8 @@ LRESULT WinForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             window_ = nullptr;
             ::PostQuitMessage(0);
             return 0;
-        default: break;
+        default:
+            break;
     }
     return ::DefWindowProcW(window_, msg, wParam, lParam);
 }

@@ -15,7 +15,7 @@
 namespace tarnby::win32 {
 
 class WinForm final : public IForm {
-public:
+  public:
     // Creates the window hidden, with all its controls in their design state.
     WinForm(HINSTANCE instance, int iconResourceId);
     ~WinForm() override;
@@ -68,7 +68,7 @@ public:
     std::string ExeDir() override;
     [[noreturn]] void EndProcess() override;
 
-private:
+  private:
     struct MenuItem {
         HMENU parent = nullptr;   // the menu it sits in
         HMENU submenu = nullptr;  // its popup, if it opens one
@@ -105,13 +105,15 @@ private:
     void CreateControls(HINSTANCE instance);
     MenuItem& Item(MenuId menu) { return menus_[static_cast<int>(menu)]; }
     Label& Lbl(LabelId label) { return labels_[static_cast<int>(label)]; }
-    int PositionOf(MenuId menu);          // its place in its parent menu now, or -1
-    int PlaceFor(MenuId menu);            // where it goes when shown again
-    void ApplyMenuState(MenuId menu);     // state and caption of a shown item
+    int PositionOf(MenuId menu);       // its place in its parent menu now, or -1
+    int PlaceFor(MenuId menu);         // where it goes when shown again
+    void ApplyMenuState(MenuId menu);  // state and caption of a shown item
     void InsertMenuItemAt(MenuId menu, int position);
     void MenuBarChanged(MenuId menu);
-    bool MenuReachable(MenuId menu);      // it and every menu above it enabled and shown
-    HFONT LabelFont(Label& label) { return label.bold ? label.boldFont.Get() : label.regularFont.Get(); }
+    bool MenuReachable(MenuId menu);  // it and every menu above it enabled and shown
+    HFONT LabelFont(Label& label) {
+        return label.bold ? label.boldFont.Get() : label.regularFont.Get();
+    }
     SIZE MeasureText(Label& label, const std::string& text, int wrapWidth);
     void ResizeLabel(Label& label);
 

@@ -29,9 +29,9 @@ bool WinScreenCapture::EnsureBuffer(Size needed, Size screen) {
         screen == screenAtCreation_) {
         return true;
     }
-    const Size size = screen == screenAtCreation_
-                          ? Size{std::max(needed.width, dibSize_.width), std::max(needed.height, dibSize_.height)}
-                          : needed;
+    const Size size = screen == screenAtCreation_ ? Size{std::max(needed.width, dibSize_.width),
+                                                         std::max(needed.height, dibSize_.height)}
+                                                  : needed;
     ReleaseBuffer();
 
     ScopedGetDC screenDc(nullptr);
@@ -59,8 +59,8 @@ bool WinScreenCapture::EnsureBuffer(Size needed, Size screen) {
 
 const Frame& WinScreenCapture::Capture(const Rect& area) {
     const Size screen = ScreenSize();
-    const Rect clipped{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, screen.width),
-                       std::min(area.bottom, screen.height)};
+    const Rect clipped{std::max(area.left, 0), std::max(area.top, 0),
+                       std::min(area.right, screen.width), std::min(area.bottom, screen.height)};
     lastCopyOk_ = false;
     if (clipped.Width() <= 0 || clipped.Height() <= 0) {
         // Nothing of it is on the screen: every read gives the invalid colour.
@@ -72,8 +72,8 @@ const Frame& WinScreenCapture::Capture(const Rect& area) {
     bool copied = false;
     {
         ScopedGetDC screenDc(nullptr);  // given back as soon as the copy is done
-        copied = screenDc && ::BitBlt(memDc_.Get(), 0, 0, clipped.Width(), clipped.Height(), screenDc.Get(),
-                                      clipped.left, clipped.top, SRCCOPY) != 0;
+        copied = screenDc && ::BitBlt(memDc_.Get(), 0, 0, clipped.Width(), clipped.Height(),
+                                      screenDc.Get(), clipped.left, clipped.top, SRCCOPY) != 0;
     }
     ::GdiFlush();  // the DIB memory is read directly below
     lastCopyOk_ = copied;
@@ -92,11 +92,14 @@ bool WinScreenCapture::CaptureDesktop(Image& image) {
     if (!lastCopyOk_ || !(frame.area == whole)) return false;
     image.width = screen.width;
     image.height = screen.height;
-    image.pixels.resize(static_cast<std::size_t>(screen.width) * static_cast<std::size_t>(screen.height));
+    image.pixels.resize(static_cast<std::size_t>(screen.width) *
+                        static_cast<std::size_t>(screen.height));
     for (int y = 0; y < screen.height; ++y) {
-        std::memcpy(image.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width),
-                    frame.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.stride),
-                    static_cast<std::size_t>(screen.width) * sizeof(std::uint32_t));
+        std::memcpy(
+            image.pixels.data() +
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.width),
+            frame.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.stride),
+            static_cast<std::size_t>(screen.width) * sizeof(std::uint32_t));
     }
     return true;
 }

@@ -10,7 +10,7 @@
 namespace tarnby::win32 {
 
 class WinScreenCapture final : public IScreenCapture {
-public:
+  public:
     WinScreenCapture() = default;
     ~WinScreenCapture() override;
 
@@ -18,13 +18,13 @@ public:
     const Frame& Capture(const Rect& area) override;
     bool CaptureDesktop(Image& image) override;
 
-private:
+  private:
     bool EnsureBuffer(Size needed, Size screen);
     void ReleaseBuffer();
 
     ScopedMemDC memDc_;
     ScopedBitmap dib_;
-    HGDIOBJ oldBitmap_ = nullptr;   // what memDc_ held before dib_ was selected
+    HGDIOBJ oldBitmap_ = nullptr;  // what memDc_ held before dib_ was selected
     std::uint32_t* bits_ = nullptr;
     Size dibSize_;
     Size screenAtCreation_;
