@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Measures how long Tarnby.exe takes from launch to its window being shown under
+# Wine: "cold" with no Wine process running (the server and its services start
+# too), "warm" with another Wine program already running.
+#   scripts/wine-measure-startup.sh [path/to/Tarnby.exe] [runs, default 5]
+set -u
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+exe="$(realpath "${1:-$repo/build-win/Tarnby.exe}")"
+runs="${2:-5}"
+. "$repo/scripts/wine-env.sh"
+wine_env_up || { wine_env_down; exit 1; }
+trap 'wine_env_down' EXIT
+
+work="$(mktemp -d /tmp/tarnby-measure.XXXXXX)"
+cp "$exe" "$work/Tarnby.exe"
+
+now_ms() { date +%s%3N; }
+
+# Launches the exe, waits for a visible window "Tarnby", prints the milliseconds, ends it.
+one_run() {
+    rm -f "$work/Kestrelworks.sav"
+    local start end pid
+    start=$(now_ms)
+    wine "$work/Tarnby.exe" >"$work/wine.log" 2>&1 &
+    pid=$!
+    for _ in $(seq 1 1000); do
+        xdotool search --onlyvisible --name '^Tarnby$' >/dev/null 2>&1 && break
+        sleep 0.01
+    done
+    end=$(now_ms)
+    echo $((end - start))
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+
+echo "cold (no Wine process running):"
+for _ in $(seq 1 "$runs"); do
+    wineserver -w
+    one_run
+done
+
+echo "warm (another Wine program running):"
+wine notepad >"$work/keepalive.log" 2>&1 &
+keep=$!
+sleep 2
+for _ in $(seq 1 "$runs"); do
+    one_run
+    sleep 0.5
+done
+kill "$keep" 2>/dev/null
+wait "$keep" 2>/dev/null
+rm -rf "$work"
