@@ -21,7 +21,8 @@ struct Picture {
 };
 
 void PaintRow(EngineRig& rig, const screens::CascadeRow& row) {
-    for (int i = 0; i < row.probeCount; ++i) rig.Paint(row.probes[i].dx, row.probes[i].dy, row.probes[i].colors[0]);
+    for (int i = 0; i < row.probeCount; ++i)
+        rig.Paint(row.probes[i].dx, row.probes[i].dy, row.probes[i].colors[0]);
 }
 
 void PaintBoard(EngineRig& rig) {
@@ -51,13 +52,15 @@ const std::vector<Picture>& Pictures() {
              PaintRow(r, kCascadeHead[3]);
              r.Paint(400, 299, kMarkerColor);
          }},
-        {"CityMapNoMarkers", true, [](EngineRig& r) { PaintRow(r, kCascadeHead[3]); }},  // full scan
+        {"CityMapNoMarkers", true,
+         [](EngineRig& r) { PaintRow(r, kCascadeHead[3]); }},  // full scan
         {"CityMap999Markers", true,
          [](EngineRig& r) {
              PaintRow(r, kCascadeHead[3]);
              int n = 999;
              for (int y = kMarkerTop; y <= kMarkerBottom && n > 0; y += 5) {
-                 for (int x = kMarkerLeft; x <= kMarkerRight && n > 0; x += 5, --n) r.Paint(x, y, kMarkerColor);
+                 for (int x = kMarkerLeft; x <= kMarkerRight && n > 0; x += 5, --n)
+                     r.Paint(x, y, kMarkerColor);
              }
          }},
         {"PlayCorner", false, [](EngineRig& r) { PaintRow(r, kCascadeHead[4]); }},
@@ -83,7 +86,8 @@ const std::vector<Picture>& Pictures() {
         {"BoardColourScanFull", false,
          [](EngineRig& r) {
              PaintBoard(r);
-             r.screen.Fill({r.origin.x, r.origin.y + kScanTop, r.origin.x + 800, r.origin.y + kScanBottom + 8},
+             r.screen.Fill({r.origin.x, r.origin.y + kScanTop, r.origin.x + 800,
+                            r.origin.y + kScanBottom + 8},
                            kOpenCardColors[2].color);
          }},
     };
@@ -91,7 +95,9 @@ const std::vector<Picture>& Pictures() {
 }
 
 // Pictures whose pile card must read as changed at every step.
-bool SearchesEachStep(const std::string& name) { return name.rfind("BoardSlot", 0) == 0 || name.rfind("BoardColour", 0) == 0; }
+bool SearchesEachStep(const std::string& name) {
+    return name.rfind("BoardSlot", 0) == 0 || name.rfind("BoardColour", 0) == 0;
+}
 
 EngineRig* MakeRig(const Picture& picture) {
     auto* rig = new EngineRig(100, picture.worldClass, {1920, 1080}, {560, 240});
@@ -135,7 +141,8 @@ BENCHMARK(BM_CaptureOnly);
 
 const int kRegistered = [] {
     for (const Picture& p : Pictures()) {
-        benchmark::RegisterBenchmark((std::string("BM_Recognize/") + p.name).c_str(), BM_Recognize, &p);
+        benchmark::RegisterBenchmark((std::string("BM_Recognize/") + p.name).c_str(), BM_Recognize,
+                                     &p);
         benchmark::RegisterBenchmark((std::string("BM_Step/") + p.name).c_str(), BM_Step, &p);
     }
     return 0;

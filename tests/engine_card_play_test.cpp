@@ -33,7 +33,8 @@ struct Board : EngineRig {
         Paint(231, 25, Rgb(53, 228, 252));
     }
     void OpenCard(Point corner, Size card = {70, 94}) {
-        for (Point p : {Point{1, 1}, Point{card.width, card.height}, Point{1, card.height}, Point{card.width, 1}}) {
+        for (Point p : {Point{1, 1}, Point{card.width, card.height}, Point{1, card.height},
+                        Point{card.width, 1}}) {
             Paint(corner.x + p.x, corner.y + p.y, kFace);
         }
     }
@@ -44,10 +45,12 @@ struct Board : EngineRig {
                     c);
     }
     // The colour scan's 38 + 3800 jitter draws, all 0 except the ones given (in eighths).
-    void PushScanJitter(std::map<int, int> rowJitter, std::map<std::pair<int, int>, int> pointJitter) {
+    void PushScanJitter(std::map<int, int> rowJitter,
+                        std::map<std::pair<int, int>, int> pointJitter) {
         for (int row = 0; row < 38; ++row) {
             random.Push({rowJitter[row] / 8.0f});
-            for (int column = 0; column < 100; ++column) random.Push({pointJitter[{column, row}] / 8.0f});
+            for (int column = 0; column < 100; ++column)
+                random.Push({pointJitter[{column, row}] / 8.0f});
         }
     }
 };
@@ -63,9 +66,9 @@ TEST(EngineCardPlayTest, PileCheck) {
         {Rgb(238, 246, 238), Rgb(246, 238, 246), true},  // tolerance 5: 4 off
         {Rgb(237, 242, 242), kFace, false},              // 5 off
         {kFace, Rgb(242, 242, 247), false},
-        {kFace, Rgb(0, 0, 0), false},                     // B on none of its colours, A fine
+        {kFace, Rgb(0, 0, 0), false},  // B on none of its colours, A fine
         {Rgb(0, 0, 0), kFace, false},
-        {Rgb(117, 117, 117), kFace, false},               // B's colour is not one of A's
+        {Rgb(117, 117, 117), kFace, false},  // B's colour is not one of A's
         {Rgb(228, 204, 70), Rgb(228, 204, 70), false},
     };
     for (const auto& c : cases) {
@@ -91,7 +94,8 @@ TEST(EngineCardPlayTest, FirstStepStoresThePileSignatureThenDraws) {
     EXPECT_EQ(rig.Step(), 100);
     EXPECT_EQ(rig.Status(), "No open cards");
     EXPECT_EQ(rig.engine.PileSignature(),
-              (std::array<Color, 5>{Rgb(10, 20, 30), Rgb(11, 20, 30), Rgb(12, 20, 30), Rgb(13, 20, 30), Rgb(14, 20, 30)}));
+              (std::array<Color, 5>{Rgb(10, 20, 30), Rgb(11, 20, 30), Rgb(12, 20, 30),
+                                    Rgb(13, 20, 30), Rgb(14, 20, 30)}));
     EXPECT_TRUE(rig.desktop.clicks.empty());
     // Same picture: the pile card has not changed, so draw.
     rig.Step();
@@ -104,9 +108,10 @@ TEST(EngineCardPlayTest, FirstStepStoresThePileSignatureThenDraws) {
 }
 
 TEST(EngineCardPlayTest, DrawCardOnAnyOfTheElevenBacksAlwaysInColumn335) {
-    const Color backs[] = {Rgb(141, 33, 56), Rgb(61, 126, 32), Rgb(166, 62, 22),  Rgb(165, 33, 126),
-                           Rgb(35, 161, 135), Rgb(127, 62, 153), Rgb(57, 69, 204), Rgb(111, 2, 23),
-                           Rgb(57, 111, 27), Rgb(35, 78, 42),   Rgb(149, 106, 6)};
+    const Color backs[] = {Rgb(141, 33, 56),  Rgb(61, 126, 32),  Rgb(166, 62, 22),
+                           Rgb(165, 33, 126), Rgb(35, 161, 135), Rgb(127, 62, 153),
+                           Rgb(57, 69, 204),  Rgb(111, 2, 23),   Rgb(57, 111, 27),
+                           Rgb(35, 78, 42),   Rgb(149, 106, 6)};
     for (Color back : backs) {
         for (float r : {0.0f, kAlmostOne}) {
             Board rig;
@@ -145,7 +150,8 @@ TEST(EngineCardPlayTest, FirstClassBeforeJetWashThenTheSearch) {
         bool firstClass, jetWash;
         const char* text;
         Rect button;
-    } cases[] = {{true, true, "First Class", {560, 472, 607, 517}}, {false, true, "Jet Wash", {643, 472, 690, 517}}};
+    } cases[] = {{true, true, "First Class", {560, 472, 607, 517}},
+                 {false, true, "Jet Wash", {643, 472, 690, 517}}};
     for (const auto& c : cases) {
         Board rig;
         rig.DrawPile(Rgb(35, 78, 42));
@@ -225,7 +231,8 @@ TEST(EngineCardPlayTest, ColourScanShufflesThenClicksEveryCandidate) {
     rig.ScanBlock(1, 1, Rgb(66, 0, 0));   // C
     rig.random.Push({0.0f});
     rig.PushScanJitter({}, {});
-    // m = 3: k = floor(3 * 0.5) + 1 = 2, swap 2 and 3 -> A C B; m = 2: k = 1, swap 1 and 2 -> C A B.
+    // m = 3: k = floor(3 * 0.5) + 1 = 2, swap 2 and 3 -> A C B; m = 2: k = 1, swap 1 and 2 -> C A
+    // B.
     rig.random.Push({0.5f, 0.0f});
     rig.Step();
     EXPECT_EQ(rig.Clicks(), (std::vector<Point>{{8, 128}, {0, 120}, {400, 120}}));

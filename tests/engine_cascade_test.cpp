@@ -28,15 +28,16 @@ TEST(EngineSamplingTest, ColorsNearIsStrictlyInsideTheTolerance) {
         std::int16_t tolerance;
         bool near;
     } cases[] = {
-        {Rgb(7, 0, 0), Rgb(0, 0, 0), 7, false},   {Rgb(6, 0, 0), Rgb(0, 0, 0), 7, true},
-        {Rgb(0, 6, 0), Rgb(0, 0, 0), 7, true},    {Rgb(0, 0, 7), Rgb(0, 0, 0), 7, false},
-        {Rgb(0, 0, 0), Rgb(6, 6, 6), 7, true},    {Rgb(9, 9, 9), Rgb(9, 9, 9), 1, true},
-        {Rgb(9, 9, 9), Rgb(9, 9, 9), 0, false},   {Rgb(9, 9, 9), Rgb(9, 9, 9), -3, false},
-        {Rgb(8, 0, 0), Rgb(0, 0, 0), 9, true},    {Rgb(0, 0, 0), Rgb(0, 5, 0), 5, false},
-        {kInvalidColor, Rgb(255, 255, 255), 7, true}, {kInvalidColor, Rgb(249, 249, 249), 7, true},
+        {Rgb(7, 0, 0), Rgb(0, 0, 0), 7, false},        {Rgb(6, 0, 0), Rgb(0, 0, 0), 7, true},
+        {Rgb(0, 6, 0), Rgb(0, 0, 0), 7, true},         {Rgb(0, 0, 7), Rgb(0, 0, 0), 7, false},
+        {Rgb(0, 0, 0), Rgb(6, 6, 6), 7, true},         {Rgb(9, 9, 9), Rgb(9, 9, 9), 1, true},
+        {Rgb(9, 9, 9), Rgb(9, 9, 9), 0, false},        {Rgb(9, 9, 9), Rgb(9, 9, 9), -3, false},
+        {Rgb(8, 0, 0), Rgb(0, 0, 0), 9, true},         {Rgb(0, 0, 0), Rgb(0, 5, 0), 5, false},
+        {kInvalidColor, Rgb(255, 255, 255), 7, true},  {kInvalidColor, Rgb(249, 249, 249), 7, true},
         {kInvalidColor, Rgb(255, 248, 255), 7, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(ColorsNear(c.a, c.b, c.tolerance), c.near) << c.a << " " << c.b;
+    for (const auto& c : cases)
+        EXPECT_EQ(ColorsNear(c.a, c.b, c.tolerance), c.near) << c.a << " " << c.b;
 }
 
 TEST(EngineSamplingTest, OneCaptureOfTheGameAreaAndInvalidOutsideTheScreen) {
@@ -84,40 +85,115 @@ struct PressCase {
 
 const std::vector<PressCase>& PressCases() {
     static const std::vector<PressCase> cases = {
-        {"back to game", false, {{419, 69, Rgb(46, 145, 216)}, {419, 116, Rgb(90, 95, 211)}},
-         "back to game", 328, 74, 182, 38, 500},
-        {"play", false, {{322, 178, Rgb(190, 173, 230)}, {508, 380, Rgb(0, 58, 106)}, {393, 545, Rgb(255, 255, 255)}},
-         "Play", 380, 543, 40, 17, 2000},
-        {"continue", false, {{637, 211, Rgb(60, 115, 173)}, {558, 415, Rgb(33, 150, 243)}, {494, 393, Rgb(255, 255, 255)}},
-         "Continue", 446, 384, 86, 20, 1000},
-        {"next city", true,
-         {{25, 577, Rgb(33, 150, 243)}, {136, 577, Rgb(33, 150, 243)}, {43, 559, Rgb(255, 255, 255)},
+        {"back to game",
+         false,
+         {{419, 69, Rgb(46, 145, 216)}, {419, 116, Rgb(90, 95, 211)}},
+         "back to game",
+         328,
+         74,
+         182,
+         38,
+         500},
+        {"play",
+         false,
+         {{322, 178, Rgb(190, 173, 230)},
+          {508, 380, Rgb(0, 58, 106)},
+          {393, 545, Rgb(255, 255, 255)}},
+         "Play",
+         380,
+         543,
+         40,
+         17,
+         2000},
+        {"continue",
+         false,
+         {{637, 211, Rgb(60, 115, 173)},
+          {558, 415, Rgb(33, 150, 243)},
+          {494, 393, Rgb(255, 255, 255)}},
+         "Continue",
+         446,
+         384,
+         86,
+         20,
+         1000},
+        {"next city",
+         true,
+         {{25, 577, Rgb(33, 150, 243)},
+          {136, 577, Rgb(33, 150, 243)},
+          {43, 559, Rgb(255, 255, 255)},
           {632, 434, Rgb(255, 249, 92)}},
-         "> Next city >", 723, 366, 13, 13, 3000},
-        {"play corner", false, {{739, 32, Rgb(112, 7, 7)}, {740, 32, Rgb(195, 163, 163)}}, "Play", 468, 537, 73, 31, 3000},
-        {"ok", false, {{222, 367, Rgb(37, 79, 125)}, {595, 226, Rgb(60, 115, 173)}}, "Ok", 384, 356, 33, 28, 500},
-        {"replay", false,
-         {{676, 570, Rgb(254, 237, 225)}, {684, 556, Rgb(33, 56, 86)}, {374, 525, Rgb(105, 203, 255)}},
-         "Replay button only", 344, 536, 95, 27, 3000},
-        {"end continue", false,
-         {{676, 570, Rgb(254, 237, 225)}, {684, 556, Rgb(33, 56, 86)}, {374, 525, Rgb(154, 154, 154)},
+         "> Next city >",
+         723,
+         366,
+         13,
+         13,
+         3000},
+        {"play corner",
+         false,
+         {{739, 32, Rgb(112, 7, 7)}, {740, 32, Rgb(195, 163, 163)}},
+         "Play",
+         468,
+         537,
+         73,
+         31,
+         3000},
+        {"ok",
+         false,
+         {{222, 367, Rgb(37, 79, 125)}, {595, 226, Rgb(60, 115, 173)}},
+         "Ok",
+         384,
+         356,
+         33,
+         28,
+         500},
+        {"replay",
+         false,
+         {{676, 570, Rgb(254, 237, 225)},
+          {684, 556, Rgb(33, 56, 86)},
+          {374, 525, Rgb(105, 203, 255)}},
+         "Replay button only",
+         344,
+         536,
+         95,
+         27,
+         3000},
+        {"end continue",
+         false,
+         {{676, 570, Rgb(254, 237, 225)},
+          {684, 556, Rgb(33, 56, 86)},
+          {374, 525, Rgb(154, 154, 154)},
           {550, 525, Rgb(105, 203, 255)}},
-         "Continue", 489, 536, 124, 27, 5000},
-        {"end game", false, {{129, 481, Rgb(221, 124, 155)}, {129, 482, Rgb(197, 72, 105)}}, "End Game", 107, 487, 45, 40, 1000},
+         "Continue",
+         489,
+         536,
+         124,
+         27,
+         5000},
+        {"end game",
+         false,
+         {{129, 481, Rgb(221, 124, 155)}, {129, 482, Rgb(197, 72, 105)}},
+         "End Game",
+         107,
+         487,
+         45,
+         40,
+         1000},
     };
     return cases;
 }
 
 TEST(EngineCascadeTest, EachScreenGetsItsPress) {
     for (const PressCase& c : PressCases()) {
-        // Top-left pixel of the rectangle, then bottom-right; colours 6 off the reference still match.
+        // Top-left pixel of the rectangle, then bottom-right; colours 6 off the reference still
+        // match.
         for (float r : {0.0f, kAlmostOne}) {
             EngineRig rig(100, c.worldClass);
             for (const Pixel& p : c.probes) rig.Paint(p.dx, p.dy, Nudge(p.color, 6));
             rig.random.Push({0.5f, r, r});
             EXPECT_EQ(rig.Step(), c.extra) << c.name;  // Speed 100: no base delay, only the extra
             EXPECT_EQ(rig.form.statusHistory, std::vector<std::string>{c.text}) << c.name;
-            const Point expected = r == 0.0f ? Point{c.x0, c.y0} : Point{c.x0 + c.w - 1, c.y0 + c.h - 1};
+            const Point expected =
+                r == 0.0f ? Point{c.x0, c.y0} : Point{c.x0 + c.w - 1, c.y0 + c.h - 1};
             EXPECT_EQ(rig.Clicks(), std::vector<Point>{expected}) << c.name;
             EXPECT_EQ(rig.desktop.clicks.at(0).tick, rig.stepStart) << c.name;
         }
@@ -129,7 +205,8 @@ TEST(EngineCascadeTest, AnyFailingProbeHandsTheScreenOn) {
         for (std::size_t off = 0; off < c.probes.size(); ++off) {
             EngineRig rig(100, c.worldClass);
             for (std::size_t i = 0; i < c.probes.size(); ++i) {
-                rig.Paint(c.probes[i].dx, c.probes[i].dy, Nudge(c.probes[i].color, i == off ? 7 : 0));
+                rig.Paint(c.probes[i].dx, c.probes[i].dy,
+                          Nudge(c.probes[i].color, i == off ? 7 : 0));
             }
             rig.Step();
             EXPECT_TRUE(rig.desktop.clicks.empty()) << c.name << " probe " << off;
@@ -155,7 +232,8 @@ TEST(EngineCascadeTest, EarlierScreensWinInTheDocumentedOrder) {
     // Paint every screen at once, then take them away one by one from the front.
     EngineRig rig(100, false);
     std::vector<const PressCase*> order;
-    for (const char* name : {"back to game", "play", "continue", "next city", "play corner", "ok", "replay", "end game"}) {
+    for (const char* name : {"back to game", "play", "continue", "next city", "play corner", "ok",
+                             "replay", "end game"}) {
         for (const PressCase& c : PressCases()) {
             if (std::string(c.name) == name) order.push_back(&c);
         }
@@ -163,7 +241,8 @@ TEST(EngineCascadeTest, EarlierScreensWinInTheDocumentedOrder) {
     for (const PressCase* c : order) {
         for (const Pixel& p : c->probes) rig.Paint(p.dx, p.dy, p.color);
     }
-    const char* expected[] = {"back to game", "Play", "Continue", "Which level?", "Play", "Ok", "Replay button only", "End Game"};
+    const char* expected[] = {"back to game", "Play", "Continue",           "Which level?",
+                              "Play",         "Ok",   "Replay button only", "End Game"};
     for (std::size_t i = 0; i < order.size(); ++i) {
         rig.Step();
         EXPECT_EQ(rig.Status(), expected[i]) << i;

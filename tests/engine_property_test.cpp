@@ -24,7 +24,7 @@ std::int32_t LongestStepMs(int speed) {
 }
 
 class PictureMaker {
-public:
+  public:
     PictureMaker(EngineRig& rig, std::uint32_t seed) : rig_(rig), gen_(seed) {}
 
     void Paint(std::int32_t dx, std::int32_t dy, Color c) {
@@ -41,7 +41,9 @@ public:
     // A colour the probe accepts, up to tolerance - 1 off in each channel.
     Color Matching(const Probe& probe) {
         const Color c = probe.colors[Between(0, probe.count - 1)];
-        auto ch = [&](int v) { return std::clamp(v + Between(-(probe.tolerance - 1), probe.tolerance - 1), 0, 255); };
+        auto ch = [&](int v) {
+            return std::clamp(v + Between(-(probe.tolerance - 1), probe.tolerance - 1), 0, 255);
+        };
         return Rgb(ch(c & 255), ch((c >> 8) & 255), ch((c >> 16) & 255));
     }
     void MaybeMatch(const Probe& probe, double p) {
@@ -56,14 +58,16 @@ public:
         }
         for (const Probe& probe : kEndOfLevel) MaybeMatch(probe, 0.5);
         if (Chance(0.5)) {
-            Paint(kReplayButtonProbe.x, kReplayButtonProbe.y, Chance(0.5) ? kReplayLit : kReplayGrey);
+            Paint(kReplayButtonProbe.x, kReplayButtonProbe.y,
+                  Chance(0.5) ? kReplayLit : kReplayGrey);
         }
         MaybeMatch(kEndContinueLit, p);
         for (const Probe& probe : kEndGame) MaybeMatch(probe, p);
         MaybeMatch(kNextCity, p);
         if (Chance(p)) {
             for (int n = Between(1, 40); n > 0; --n) {
-                Paint(kMarkerLeft + 5 * Between(0, 113), kMarkerTop + 5 * Between(0, 59), kMarkerColor);
+                Paint(kMarkerLeft + 5 * Between(0, 113), kMarkerTop + 5 * Between(0, 59),
+                      kMarkerColor);
             }
         }
         MaybeMatch(kFirstClassAvailable, p);
@@ -78,8 +82,8 @@ public:
         for (const Probe& probe : kFixedLayout) MaybeMatch(probe, 0.6);
         for (Point corner : rig_.engine.CardSlots()) {
             if (!Chance(p)) continue;
-            for (Point d : {Point{1, 1}, Point{94, 94}, Point{1, 94}, Point{94, 1}, Point{70, 94}, Point{94, 70},
-                            Point{70, 1}, Point{1, 70}, Point{70, 70}}) {
+            for (Point d : {Point{1, 1}, Point{94, 94}, Point{1, 94}, Point{94, 1}, Point{70, 94},
+                            Point{94, 70}, Point{70, 1}, Point{1, 70}, Point{70, 70}}) {
                 Paint(corner.x + d.x, corner.y + d.y, kCardFace);
             }
         }
@@ -91,7 +95,7 @@ public:
         }
     }
 
-private:
+  private:
     EngineRig& rig_;
     std::mt19937 gen_;
     std::vector<Point> painted_;
@@ -106,7 +110,8 @@ TEST(EnginePropertyTest, ClicksStayInsideThePageAndStepsWithinTheirWaits) {
         rig.settings.Set(kSpeedSlot, static_cast<std::uint8_t>(speed));
         rig.settings.Set(kWorldClassSlot, maker.Chance(0.7) ? 1 : 0);
         if (maker.Chance(0.05)) rig.engine.SetReplayCount(999);
-        if (maker.Chance(0.1)) rig.engine.SetReplayCount(static_cast<std::int16_t>(maker.Between(0, 12)));
+        if (maker.Chance(0.1))
+            rig.engine.SetReplayCount(static_cast<std::int16_t>(maker.Between(0, 12)));
         // Sometimes the page hangs over the screen's edges.
         rig.origin = {maker.Between(-60, 1920 - 800 + 60), maker.Between(-60, 1080 - 600 + 60)};
         maker.Make();
@@ -121,7 +126,8 @@ TEST(EnginePropertyTest, ClicksStayInsideThePageAndStepsWithinTheirWaits) {
         ASSERT_EQ(rig.screen.captures, capturesBefore + 1) << step;
         const Rect page{rig.origin.x, rig.origin.y, rig.origin.x + 848, rig.origin.y + 600};
         for (std::size_t i = clicksBefore; i < rig.desktop.clicks.size(); ++i) {
-            ASSERT_TRUE(page.Contains(rig.desktop.clicks[i].at)) << "step " << step << " " << rig.Status();
+            ASSERT_TRUE(page.Contains(rig.desktop.clicks[i].at))
+                << "step " << step << " " << rig.Status();
         }
         EXPECT_FALSE(rig.form.LabelBold(LabelId::Info));
         for (std::string status : rig.form.statusHistory) {
@@ -136,10 +142,12 @@ TEST(EnginePropertyTest, ClicksStayInsideThePageAndStepsWithinTheirWaits) {
         rig.desktop.cursorMoves.clear();
     }
     // The pictures must have reached every kind of answer, or the property says little.
-    for (const char* s : {"back to game", "Play", "Continue", "> Next city >", "Ok", "Replays left", "Back to map",
-                          "3 stars?", "Stats", "End Game", "Which level?", "Random level", "No levels found",
-                          "No pile card", "No draw card", "Draw card", "First Class", "Jet Wash", "slot", "Clicked",
-                          "No open cards"}) {
+    for (const char* s :
+         {"back to game", "Play",         "Continue",        "> Next city >", "Ok",
+          "Replays left", "Back to map",  "3 stars?",        "Stats",         "End Game",
+          "Which level?", "Random level", "No levels found", "No pile card",  "No draw card",
+          "Draw card",    "First Class",  "Jet Wash",        "slot",          "Clicked",
+          "No open cards"}) {
         EXPECT_GT(seen[s], 0) << s;
     }
 }

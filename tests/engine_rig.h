@@ -13,7 +13,8 @@
 
 namespace tarnby::testing {
 
-inline constexpr float kAlmostOne = 1.0f - 1.0f / 16777216.0f;  // the largest value the random source gives
+inline constexpr float kAlmostOne =
+    1.0f - 1.0f / 16777216.0f;  // the largest value the random source gives
 
 struct EngineRig {
     fakes::FakeClock clock;
@@ -27,8 +28,8 @@ struct EngineRig {
     PlayEngine engine{window, settings, screen, desktop, random};
     Point origin;
 
-    explicit EngineRig(std::uint8_t speed = 100, bool worldClass = false, Size screenSize = {1024, 768},
-                       Point gameOrigin = {100, 50})
+    explicit EngineRig(std::uint8_t speed = 100, bool worldClass = false,
+                       Size screenSize = {1024, 768}, Point gameOrigin = {100, 50})
         : screen(screenSize), origin(gameOrigin) {
         settings.Set(kSpeedSlot, speed);
         settings.Set(kWorldClassSlot, worldClass ? 1 : 0);
@@ -39,9 +40,13 @@ struct EngineRig {
     void Run() { form.SetMenuCaption(MenuId::Start, "0:00"); }
     void Stop() { form.SetMenuCaption(MenuId::Start, "&Start"); }
     // Stops play during the first event pass `ms` after now.
-    void StopAfter(std::int32_t ms) { form.At(TickAdd(clock.now, ms), [this] { Stop(); }); }
+    void StopAfter(std::int32_t ms) {
+        form.At(TickAdd(clock.now, ms), [this] { Stop(); });
+    }
 
-    void Paint(std::int32_t dx, std::int32_t dy, Color c) { screen.Paint({origin.x + dx, origin.y + dy}, c); }
+    void Paint(std::int32_t dx, std::int32_t dy, Color c) {
+        screen.Paint({origin.x + dx, origin.y + dy}, c);
+    }
 
     // One step; returns how long it took in virtual milliseconds.
     std::int32_t Step() {

@@ -10,7 +10,8 @@
 namespace tarnby {
 namespace {
 
-constexpr float kAlmostOne = 1.0f - 1.0f / 16777216.0f;  // the largest value the random source gives
+constexpr float kAlmostOne =
+    1.0f - 1.0f / 16777216.0f;  // the largest value the random source gives
 
 struct ClickRig {
     fakes::FakeClock clock;
@@ -23,15 +24,18 @@ struct ClickRig {
     ClickRig() { Run(); }
     void Run() { form.SetMenuCaption(MenuId::Start, "0:00"); }
     void Stop() { form.SetMenuCaption(MenuId::Start, "&Start"); }
-    void StopAt(Tick at) { form.At(at, [this] { Stop(); }); }
+    void StopAt(Tick at) {
+        form.At(at, [this] { Stop(); });
+    }
 };
 
 TEST(InputPacingTest, RoundHalfEven) {
     const struct {
         double value;
         std::int32_t rounded;
-    } cases[] = {{12.5, 12}, {13.5, 14}, {14.5, 14}, {27.5, 28}, {28.5, 28}, {0.5, 0},  {-0.5, 0},
-                 {-1.5, -2}, {-2.5, -2}, {12.49, 12}, {12.51, 13}, {7.0, 7},  {-387.5, -388}};
+    } cases[] = {{12.5, 12},  {13.5, 14}, {14.5, 14},    {27.5, 28}, {28.5, 28},
+                 {0.5, 0},    {-0.5, 0},  {-1.5, -2},    {-2.5, -2}, {12.49, 12},
+                 {12.51, 13}, {7.0, 7},   {-387.5, -388}};
     for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << c.value;
     EXPECT_EQ(HalfOf(25), 12);
     EXPECT_EQ(HalfOf(27), 14);
@@ -43,9 +47,14 @@ TEST(InputPacingTest, BaseDelayRangeBySpeed) {
         std::uint8_t speed;
         std::int32_t low, high;
         bool evenOnly;
-    } cases[] = {{100, 0, 0, false}, {90, 25, 74, false}, {89, 28, 82, true}, {50, 125, 374, false}, {0, 250, 749, false}};
+    } cases[] = {{100, 0, 0, false},
+                 {90, 25, 74, false},
+                 {89, 28, 82, true},
+                 {50, 125, 374, false},
+                 {0, 250, 749, false}};
     for (const auto& c : cases) {
-        std::int32_t low = std::numeric_limits<std::int32_t>::max(), high = std::numeric_limits<std::int32_t>::min();
+        std::int32_t low = std::numeric_limits<std::int32_t>::max(),
+                     high = std::numeric_limits<std::int32_t>::min();
         bool odd = false;
         fakes::ScriptedRandom random;
         // A fine sweep of [0, 1) plus its extreme values.
@@ -99,9 +108,9 @@ TEST(InputClicksTest, ClickAtWaitEndsAtStopOrDeadlineAcrossTheWrap) {
         std::int32_t lasts;
     } cases[] = {
         {1000, 5000, -1, 5000},
-        {1000, 5000, 1200, 1200},                                    // a stop ends the long wait at once
-        {std::numeric_limits<Tick>::max() - 100, 5000, -1, 5000},    // signed wrap
-        {-300, 5000, -1, 5000},                                      // unsigned wrap (0xFFFFFED4 -> 0x1194)
+        {1000, 5000, 1200, 1200},  // a stop ends the long wait at once
+        {std::numeric_limits<Tick>::max() - 100, 5000, -1, 5000},  // signed wrap
+        {-300, 5000, -1, 5000},  // unsigned wrap (0xFFFFFED4 -> 0x1194)
     };
     for (const auto& c : cases) {
         ClickRig rig;
@@ -122,9 +131,9 @@ TEST(InputClicksTest, PressButtonClicksARandomPixelOfItsRectangle) {
         Point click;
         std::int32_t clickAfter, lasts;
     } cases[] = {
-        {0, 0.0f, 0.0f, {480, 593}, 0, 2000},                 // Speed 100: only the extra wait
-        {0, kAlmostOne, kAlmostOne, {519, 609}, 0, 2000},     // bottom-right pixel, never one past it
-        {25, 0.5f, 0.25f, {500, 597}, 12, 12 + 2025},         // half of 25 is 12
+        {0, 0.0f, 0.0f, {480, 593}, 0, 2000},              // Speed 100: only the extra wait
+        {0, kAlmostOne, kAlmostOne, {519, 609}, 0, 2000},  // bottom-right pixel, never one past it
+        {25, 0.5f, 0.25f, {500, 597}, 12, 12 + 2025},      // half of 25 is 12
         {27, 0.1f, 0.9f, {484, 608}, 14, 14 + 2027},
     };
     for (const auto& c : cases) {

@@ -33,7 +33,8 @@ void PlayEngine::PlayCards() {
 
     const Color drawPile = view_.PixelAt(kDrawPileProbe.x, kDrawPileProbe.y);
     bool cardBack = false;
-    for (Color back : kCardBacks) cardBack = cardBack || ColorsNear(drawPile, back, kDefaultTolerance);
+    for (Color back : kCardBacks)
+        cardBack = cardBack || ColorsNear(drawPile, back, kDefaultTolerance);
     if (!cardBack) {
         window_.ShowStatusIfDifferent(kNoDrawText);
         window_.WaitMs(kNoDrawWaitMs);
@@ -68,7 +69,8 @@ void PlayEngine::PlaySlot() {
         const Point corner = cardSlots_[slot - 1];
         const Size card = slot == kSidewaysSlot ? kSidewaysCardSize : kCardSize;
         const std::int32_t left = AddOrFault(corner.x, 1), top = AddOrFault(corner.y, 1);
-        const std::int32_t right = AddOrFault(corner.x, card.width), bottom = AddOrFault(corner.y, card.height);
+        const std::int32_t right = AddOrFault(corner.x, card.width),
+                           bottom = AddOrFault(corner.y, card.height);
         const Point corners[4] = {{left, top}, {right, bottom}, {left, bottom}, {right, top}};
         bool open = true;
         for (const Point& p : corners) {
@@ -85,9 +87,10 @@ void PlayEngine::PlaySlot() {
         if (!window_.IsRunning()) return;
         const std::int32_t dx = ScaledDraw(random_.Next(), kSlotClickSpan);
         const std::int32_t dy = ScaledDraw(random_.Next(), kSlotClickSpan);
-        clicks_.ClickAt(AddOrFault(AddOrFault(AddOrFault(pace_.origin.x, corner.x), kSlotClickInset), dx),
-                        AddOrFault(AddOrFault(AddOrFault(pace_.origin.y, corner.y), kSlotClickInset), dy),
-                        AddOrFault(pace_.baseDelay, kCardClickExtraMs));
+        clicks_.ClickAt(
+            AddOrFault(AddOrFault(AddOrFault(pace_.origin.x, corner.x), kSlotClickInset), dx),
+            AddOrFault(AddOrFault(AddOrFault(pace_.origin.y, corner.y), kSlotClickInset), dy),
+            AddOrFault(pace_.baseDelay, kCardClickExtraMs));
         return;
     }
     window_.ShowStatusIfDifferent(kNoOpenCardsText);
@@ -103,10 +106,12 @@ void PlayEngine::ScanColors() {
             const std::int32_t jx = ScaledDraw(random_.Next(), kScanJitter);
             const Color c = view_.PixelAt(x + jx, y + jy);
             bool open = false;
-            for (const ToleratedColor& ref : kOpenCardColors) open = open || ColorsNear(c, ref.color, ref.tolerance);
+            for (const ToleratedColor& ref : kOpenCardColors)
+                open = open || ColorsNear(c, ref.color, ref.tolerance);
             if (!open) continue;
             if (static_cast<std::int32_t>(candidates_.size()) == kMaxCandidates) throw StepFault{};
-            candidates_.push_back({AddOrFault(pace_.origin.x, x + jx), AddOrFault(pace_.origin.y, y + jy)});
+            candidates_.push_back(
+                {AddOrFault(pace_.origin.x, x + jx), AddOrFault(pace_.origin.y, y + jy)});
         }
     }
     const auto n = static_cast<std::int32_t>(candidates_.size());

@@ -14,7 +14,17 @@ namespace tarnby::screens {
 
 // ---- The cascade, tested in this order; the first screen whose probes all match is answered.
 
-enum class Screen { BackToGame, Play, Continue, CityMap, PlayCorner, Ok, EndOfLevel, EndGame, Board };
+enum class Screen {
+    BackToGame,
+    Play,
+    Continue,
+    CityMap,
+    PlayCorner,
+    Ok,
+    EndOfLevel,
+    EndGame,
+    Board
+};
 
 struct CascadeRow {
     Screen screen;
@@ -25,19 +35,23 @@ struct CascadeRow {
 
 inline constexpr std::array<CascadeRow, 6> kCascadeHead = {{
     {Screen::BackToGame,
-     {NearAny(419, 69, {Rgb(46, 145, 216), Rgb(91, 160, 253)}), NearAny(419, 116, {Rgb(90, 95, 211), Rgb(91, 160, 253)})},
+     {NearAny(419, 69, {Rgb(46, 145, 216), Rgb(91, 160, 253)}),
+      NearAny(419, 116, {Rgb(90, 95, 211), Rgb(91, 160, 253)})},
      2,
      {"back to game", 328, 74, 182, 38, 500}},
     {Screen::Play,
-     {Near(322, 178, Rgb(190, 173, 230)), Near(508, 380, Rgb(0, 58, 106)), Near(393, 545, Rgb(255, 255, 255))},
+     {Near(322, 178, Rgb(190, 173, 230)), Near(508, 380, Rgb(0, 58, 106)),
+      Near(393, 545, Rgb(255, 255, 255))},
      3,
      {"Play", 380, 543, 40, 17, 2000}},
     {Screen::Continue,
-     {Near(637, 211, Rgb(60, 115, 173)), Near(558, 415, Rgb(33, 150, 243)), Near(494, 393, Rgb(255, 255, 255))},
+     {Near(637, 211, Rgb(60, 115, 173)), Near(558, 415, Rgb(33, 150, 243)),
+      Near(494, 393, Rgb(255, 255, 255))},
      3,
      {"Continue", 446, 384, 86, 20, 1000}},
     {Screen::CityMap,
-     {Near(25, 577, Rgb(33, 150, 243)), Near(136, 577, Rgb(33, 150, 243)), Near(43, 559, Rgb(255, 255, 255))},
+     {Near(25, 577, Rgb(33, 150, 243)), Near(136, 577, Rgb(33, 150, 243)),
+      Near(43, 559, Rgb(255, 255, 255))},
      3,
      {"", 0, 0, 0, 0, 0}},
     {Screen::PlayCorner,  // "Play" found by the mark in the top-right corner
@@ -51,13 +65,16 @@ inline constexpr std::array<CascadeRow, 6> kCascadeHead = {{
 }};
 
 // End of level (after Ok): two screen probes, then the replay button decides.
-inline constexpr std::array<Probe, 2> kEndOfLevel = {Near(676, 570, Rgb(254, 237, 225)), Near(684, 556, Rgb(33, 56, 86))};
+inline constexpr std::array<Probe, 2> kEndOfLevel = {Near(676, 570, Rgb(254, 237, 225)),
+                                                     Near(684, 556, Rgb(33, 56, 86))};
 inline constexpr Point kReplayButtonProbe{374, 525};
 inline constexpr Color kReplayLit = Rgb(105, 203, 255);
 inline constexpr Color kReplayGrey = Rgb(154, 154, 154);
 inline constexpr Probe kEndContinueLit = Near(550, 525, Rgb(105, 203, 255));
-inline constexpr std::int16_t kReplaysBeforeMap = 9;     // replays of a level before going back to the map
-inline constexpr std::int16_t kThreeStarsCount = 1000;   // the count once card play has seen three stars
+// Replays of a level before going back to the map.
+inline constexpr std::int16_t kReplaysBeforeMap = 9;
+// The count at the first finish after card play has seen three stars.
+inline constexpr std::int16_t kThreeStarsCount = 1000;
 inline constexpr std::int32_t kThreeStarsExtraWaitMs = 1000;
 inline constexpr Button kBackToMap = {"Back to map", 484, 539, 134, 21, 5000};
 inline constexpr const char* kThreeStarsText = "3 stars?";
@@ -67,7 +84,8 @@ inline constexpr Button kEndContinue = {"Continue", 489, 536, 124, 27, 5000};
 inline constexpr const char* kStatsText = "Stats";
 inline constexpr std::int32_t kStatsWaitMs = 200;
 
-inline constexpr std::array<Probe, 2> kEndGame = {Near(129, 481, Rgb(221, 124, 155)), Near(129, 482, Rgb(197, 72, 105))};
+inline constexpr std::array<Probe, 2> kEndGame = {Near(129, 481, Rgb(221, 124, 155)),
+                                                  Near(129, 482, Rgb(197, 72, 105))};
 inline constexpr Button kEndGameButton = {"End Game", 107, 487, 45, 40, 1000};
 
 // ---- City map: level choice.
@@ -78,10 +96,12 @@ inline constexpr Probe kNextCity = Near(632, 434, Rgb(255, 249, 92));
 inline constexpr Button kNextCityButton = {"> Next city >", 723, 366, 13, 13, 3000};
 // Level markers: one exact colour on a 5-pixel grid.
 inline constexpr Color kMarkerColor = Rgb(10, 47, 77);
-inline constexpr std::int32_t kMarkerLeft = 135, kMarkerRight = 700, kMarkerTop = 164, kMarkerBottom = 459;
+inline constexpr std::int32_t kMarkerLeft = 135, kMarkerRight = 700, kMarkerTop = 164,
+                              kMarkerBottom = 459;
 inline constexpr std::int32_t kMarkerPitch = 5;
 inline constexpr std::int32_t kMaxMarkers = 999;
-inline constexpr std::int32_t kMarkerClickAbove = 30;  // the level is clicked this far above its marker
+// The level is clicked this far above its marker.
+inline constexpr std::int32_t kMarkerClickAbove = 30;
 inline constexpr const char* kNoLevelsText = "No levels found";
 inline constexpr const char* kRandomLevelText = "Random level";
 inline constexpr std::int32_t kLevelClickExtraMs = 1000;
@@ -96,7 +116,8 @@ inline constexpr Button kDrawCard = {"Draw card", 335, 455, 1, 76, 600};  // alw
 
 // The pile card is there when both probes match (tolerance 5).
 inline constexpr Probe kPileA = NearAny(366, 445, {Rgb(242, 242, 242), Rgb(228, 204, 70)}, 5);
-inline constexpr Probe kPileB = NearAny(435, 538, {Rgb(242, 242, 242), Rgb(235, 219, 81), Rgb(117, 117, 117)}, 5);
+inline constexpr Probe kPileB =
+    NearAny(435, 538, {Rgb(242, 242, 242), Rgb(235, 219, 81), Rgb(117, 117, 117)}, 5);
 inline constexpr const char* kNoPileText = "No pile card";
 inline constexpr std::int32_t kNoPileWaitMs = 100;
 
@@ -104,19 +125,21 @@ inline constexpr Probe kThreeStars = Near(465, 33, Rgb(51, 229, 253));
 inline constexpr std::int16_t kThreeStarsSeen = 999;  // the next finish counts 1000
 
 // Five pixels of the pile card, compared exactly from step to step.
-inline constexpr std::array<Point, 5> kPileSignature = {{{425, 523}, {426, 525}, {427, 527}, {428, 529}, {429, 531}}};
+inline constexpr std::array<Point, 5> kPileSignature = {
+    {{425, 523}, {426, 525}, {427, 527}, {428, 529}, {429, 531}}};
 
 // The draw pile shows one of eleven card backs.
 inline constexpr Point kDrawPileProbe{343, 537};
 inline constexpr std::array<Color, 11> kCardBacks = {
-    Rgb(141, 33, 56), Rgb(61, 126, 32), Rgb(166, 62, 22),  Rgb(165, 33, 126), Rgb(35, 161, 135), Rgb(127, 62, 153),
-    Rgb(57, 69, 204), Rgb(111, 2, 23),  Rgb(57, 111, 27), Rgb(35, 78, 42),   Rgb(149, 106, 6)};
+    Rgb(141, 33, 56),  Rgb(61, 126, 32),  Rgb(166, 62, 22), Rgb(165, 33, 126),
+    Rgb(35, 161, 135), Rgb(127, 62, 153), Rgb(57, 69, 204), Rgb(111, 2, 23),
+    Rgb(57, 111, 27),  Rgb(35, 78, 42),   Rgb(149, 106, 6)};
 inline constexpr const char* kNoDrawText = "No draw card";
 inline constexpr std::int32_t kNoDrawWaitMs = 200;
 
 // The board whose open cards lie at the fixed card slots.
-inline constexpr std::array<Probe, 3> kFixedLayout = {Near(37, 52, Rgb(0, 7, 30)), Near(38, 52, Rgb(51, 76, 111)),
-                                                      Near(231, 25, Rgb(53, 228, 252))};
+inline constexpr std::array<Probe, 3> kFixedLayout = {
+    Near(37, 52, Rgb(0, 7, 30)), Near(38, 52, Rgb(51, 76, 111)), Near(231, 25, Rgb(53, 228, 252))};
 // Slot search: a card is open when its four corners show the card face.
 inline constexpr Color kCardFace = Rgb(242, 242, 242);
 inline constexpr Size kCardSize{70, 94};
@@ -125,7 +148,8 @@ inline constexpr int kSidewaysSlot = 14;
 inline constexpr std::int32_t kSlotClickInset = 10;  // click square's corner inside the card
 inline constexpr std::int32_t kSlotClickSpan = 52;   // and its side
 inline constexpr const char* kSlotTextSuffix = ":16";
-inline constexpr std::int32_t kCardClickExtraMs = 500;  // after a slot click and after a scan's clicks
+// After a slot click and after the colour scan's clicks.
+inline constexpr std::int32_t kCardClickExtraMs = 500;
 inline constexpr const char* kNoOpenCardsText = "No open cards";
 inline constexpr std::int32_t kNoOpenCardsWaitMs = 100;
 

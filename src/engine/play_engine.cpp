@@ -24,7 +24,8 @@ Screen RecognizeScreen(const GameView& view) {
         if (MatchesRow(view, row)) return row.screen;
     }
     if (view.MatchesAll(screens::kEndOfLevel)) {
-        const Color replay = view.PixelAt(screens::kReplayButtonProbe.x, screens::kReplayButtonProbe.y);
+        const Color replay =
+            view.PixelAt(screens::kReplayButtonProbe.x, screens::kReplayButtonProbe.y);
         if (ColorsNear(replay, screens::kReplayLit, kDefaultTolerance) ||
             ColorsNear(replay, screens::kReplayGrey, kDefaultTolerance)) {
             return Screen::EndOfLevel;
@@ -56,15 +57,25 @@ void PlayEngine::RunStep(Point gameOrigin) {
     const Screen screen = RecognizeScreen(view_);
     // Reaching the end-of-level test with World Class off clears the count,
     // whether or not that screen then shows.
-    if ((screen == Screen::EndOfLevel || screen == Screen::EndGame || screen == Screen::Board) && !worldClassOn_) {
+    if ((screen == Screen::EndOfLevel || screen == Screen::EndGame || screen == Screen::Board) &&
+        !worldClassOn_) {
         replayCount_ = 0;
     }
     switch (screen) {
-        case Screen::CityMap: ChooseLevel(); return;
-        case Screen::EndOfLevel: AnswerEndOfLevel(); return;
-        case Screen::EndGame: clicks_.PressButton(pace_, screens::kEndGameButton); return;
-        case Screen::Board: PlayCards(); return;
-        default: break;
+        case Screen::CityMap:
+            ChooseLevel();
+            return;
+        case Screen::EndOfLevel:
+            AnswerEndOfLevel();
+            return;
+        case Screen::EndGame:
+            clicks_.PressButton(pace_, screens::kEndGameButton);
+            return;
+        case Screen::Board:
+            PlayCards();
+            return;
+        default:
+            break;
     }
     for (const screens::CascadeRow& row : screens::kCascadeHead) {
         if (row.screen == screen) {
@@ -82,14 +93,16 @@ void PlayEngine::AnswerEndOfLevel() {
         ++replayCount_;
         if (replayCount_ > kReplaysBeforeMap) {
             const bool threeStars = replayCount_ == kThreeStarsCount;
-            if (clicks_.PressButton(pace_, threeStars ? kThreeStarsText : kBackToMap.text, kBackToMap)) {
+            if (clicks_.PressButton(pace_, threeStars ? kThreeStarsText : kBackToMap.text,
+                                    kBackToMap)) {
                 if (threeStars) window_.WaitMs(kThreeStarsExtraWaitMs);
                 replayCount_ = 0;
             }
             return;
         }
-        const std::string text = worldClassOn_ ? kReplay.text + std::to_string(kReplaysBeforeMap - replayCount_)
-                                               : std::string(kReplayOnlyText);
+        const std::string text =
+            worldClassOn_ ? kReplay.text + std::to_string(kReplaysBeforeMap - replayCount_)
+                          : std::string(kReplayOnlyText);
         clicks_.PressButton(pace_, text, kReplay);
         return;
     }

@@ -29,10 +29,13 @@ using CardSlotTable = std::array<Point, 16>;
 screens::Screen RecognizeScreen(const GameView& view);
 
 class PlayEngine final : public IPlayStep {
-public:
+  public:
     PlayEngine(ControlWindow& window, const SettingsStore& settings, IScreenCapture& screen,
                IDesktop& desktop, IRandom& random)
-        : window_(window), settings_(settings), screen_(screen), random_(random),
+        : window_(window),
+          settings_(settings),
+          screen_(screen),
+          random_(random),
           clicks_(window, desktop, random) {}
 
     void SetCardSlots(const CardSlotTable& slots) { cardSlots_ = slots; }
@@ -45,7 +48,7 @@ public:
     void SetReplayCount(std::int16_t count) { replayCount_ = count; }
     const std::array<Color, 5>& PileSignature() const { return pileSignature_; }
 
-private:
+  private:
     void RunStep(Point gameOrigin);
     void AnswerEndOfLevel();
     void ChooseLevel();

@@ -43,7 +43,8 @@ struct Probe {
     std::int16_t tolerance;
 };
 
-constexpr Probe Near(std::int32_t dx, std::int32_t dy, Color c, std::int16_t tolerance = kDefaultTolerance) {
+constexpr Probe Near(std::int32_t dx, std::int32_t dy, Color c,
+                     std::int16_t tolerance = kDefaultTolerance) {
     return {dx, dy, {c, 0, 0}, 1, tolerance};
 }
 // Either of up to three colours; braces keep the colours apart from the tolerance.
@@ -58,7 +59,7 @@ constexpr Probe NearAny(std::int32_t dx, std::int32_t dy, std::initializer_list<
 
 // The step's captured picture seen from the game origin.
 class GameView {
-public:
+  public:
     GameView() = default;
     GameView(const Frame& frame, Point origin) : frame_(frame), origin_(origin) {}
 
@@ -66,7 +67,8 @@ public:
 
     // The captured colour at offset (dx, dy); -1 outside the captured image.
     Color PixelAt(std::int32_t dx, std::int32_t dy) const {
-        return frame_.PixelAt(static_cast<std::int64_t>(origin_.x) + dx, static_cast<std::int64_t>(origin_.y) + dy);
+        return frame_.PixelAt(static_cast<std::int64_t>(origin_.x) + dx,
+                              static_cast<std::int64_t>(origin_.y) + dy);
     }
 
     bool Matches(const Probe& probe) const {
@@ -86,7 +88,7 @@ public:
         return true;
     }
 
-private:
+  private:
     Frame frame_;
     Point origin_;
 };

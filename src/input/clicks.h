@@ -25,12 +25,12 @@ struct Button {
 
 // What a press needs of the step it runs in.
 struct StepPace {
-    Point origin;             // the game area's top-left corner on the screen
-    std::int32_t baseDelay;   // the step's base delay in ms
+    Point origin;            // the game area's top-left corner on the screen
+    std::int32_t baseDelay;  // the step's base delay in ms
 };
 
 class Clicks {
-public:
+  public:
     Clicks(ControlWindow& window, IDesktop& desktop, IRandom& random)
         : window_(window), desktop_(desktop), random_(random) {}
     Clicks(const Clicks&) = delete;
@@ -55,7 +55,7 @@ public:
 
     ControlWindow& Window() { return window_; }
 
-private:
+  private:
     // origin + x0 + floor(r1 w), origin + y0 + floor(r2 h); r1 is drawn first.
     Point RandomPointIn(const StepPace& pace, const Button& button);
 
