@@ -32,7 +32,7 @@ wine_env_up() {
     elif [ -f "$base/system.reg" ] && flock -s -w 120 "$base.init.lock" true; then
         WINE_ENV_PRIVATE_PREFIX="$(mktemp -d /tmp/tarnby-wine-prefix.XXXXXX)"
         wine_env_log "prefix $base is in use; working on a copy in $WINE_ENV_PRIVATE_PREFIX"
-        cp -a "$base/." "$WINE_ENV_PRIVATE_PREFIX/"
+        cp -a --reflink=auto "$base/." "$WINE_ENV_PRIVATE_PREFIX/"
         export WINEPREFIX="$WINE_ENV_PRIVATE_PREFIX"
     else
         wine_env_log "waiting for prefix $base"
