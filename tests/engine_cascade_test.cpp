@@ -74,7 +74,8 @@ TEST(EngineSamplingTest, OriginWhoseAreaLeaves32BitsEndsTheStepSilently) {
     EXPECT_EQ(rig.Status(), "No pile card");
 }
 
-// One row per screen that a press answers, with the document's own numbers.
+// One row per screen that a press answers, its numbers written out here rather than
+// taken from the engine's tables, so that a slip in a table shows.
 struct PressCase {
     const char* name;
     bool worldClass;
@@ -228,7 +229,7 @@ TEST(EngineCascadeTest, BackToGameTakesEitherColourAtEachProbe) {
     }
 }
 
-TEST(EngineCascadeTest, EarlierScreensWinInTheDocumentedOrder) {
+TEST(EngineCascadeTest, EarlierScreensWinInCascadeOrder) {
     // Paint every screen at once, then take them away one by one from the front.
     EngineRig rig(100, false);
     std::vector<const PressCase*> order;

@@ -1,6 +1,6 @@
 // A property over many random pictures: whatever the screen shows, every click
 // lands inside the 848 x 600 page area and no step waits longer than its
-// longest documented path.
+// longest path (the "3 stars?" press or First Class followed by a card).
 #include <gtest/gtest.h>
 
 #include <algorithm>
