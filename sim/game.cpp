@@ -447,7 +447,6 @@ std::string Game::ClickEnd(int x, int y, bool act, std::int64_t nowMs) {
 }
 
 void Game::EnterCity(int city, bool welcome) {
-    cityWins_.resize(kCities, 0);
     s_.city = ((city % kCities) + kCities) % kCities;
     Rng r = Rng::Stream(opt_.seed, "map", s_.city);
     s_.pins.clear();
@@ -474,8 +473,9 @@ void Game::EnterCity(int city, bool welcome) {
         s_.pins.push_back(pin);
     }
     s_.levelStars.assign(s_.pins.size() + 1, 0);
-    s_.cityWins = cityWins_[s_.city];
-    s_.nextCityOffered = s_.cityWins >= 3;
+    // The next city opens after three wins during this visit.
+    s_.cityWins = 0;
+    s_.nextCityOffered = false;
     if (welcome) {
         s_.overlay = Overlay::Ok;
         s_.okText = std::string("Welcome to ") + kCityNames[s_.city] + "!";
@@ -503,6 +503,7 @@ void Game::StartLevel(std::int64_t nowMs) {
     int faceDown = 0;
     for (const BoardCard& c : s_.cards) faceDown += c.faceUp ? 0 : 1;
     s_.drawLeft = std::min<int>(peaks ? 23 : kFixedDraws, static_cast<int>(pool_.size()) - faceDown);
+    drawPileSize_ = s_.drawLeft;
     s_.firstClassLit = deal.Chance(30);
     s_.jetWashLit = deal.Chance(20);
     s_.endGameLit = false;
@@ -532,7 +533,9 @@ void Game::FinishLevel(bool won, std::int64_t nowMs) {
     for (const BoardCard& c : s_.cards) left += c.present ? 1 : 0;
     s_.won = won;
     s_.cardsLeftOnBoard = left;
-    s_.stars = !won ? 0 : s_.drawLeft >= 10 ? 3 : s_.drawLeft >= 4 ? 2 : 1;
+    // Stars by the share of the draw pile left over.
+    int share = drawPileSize_ > 0 ? 100 * s_.drawLeft / drawPileSize_ : 0;
+    s_.stars = !won ? 0 : share >= 50 ? 3 : share >= 20 ? 2 : 1;
     s_.replayOffered = !events_.Chance(opt_.greyReplayPercent);
     s_.endLit = false;
     s_.endLitAt = nowMs + Dur(1400);
@@ -541,7 +544,7 @@ void Game::FinishLevel(bool won, std::int64_t nowMs) {
         ++totals_.levelsWon;
         if (s_.level < static_cast<int>(s_.levelStars.size()))
             s_.levelStars[s_.level] = std::max(s_.levelStars[s_.level], s_.stars);
-        s_.cityWins = ++cityWins_[s_.city];
+        ++s_.cityWins;
         if (s_.cityWins >= 3) s_.nextCityOffered = true;
     }
     if (s_.stars == 3) {

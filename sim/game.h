@@ -73,7 +73,7 @@ struct LevelPin {
 struct GameOptions {
     std::uint64_t seed = 1;
     int speedPercent = 100;      // pace of the game's own animations: 200 = twice as fast
-    int luckPercent = 60;        // chance that a drawn or uncovered card fits
+    int luckPercent = 40;        // chance that a drawn or uncovered card fits
     int greyReplayPercent = 10;  // chance that an end of level offers no replay
     std::string layout = "mixed";  // "fixed", "peaks" or "mixed"
     bool freeze = false;           // no timed changes: the start screen stays as it is
@@ -176,7 +176,7 @@ private:
     Rng play_;
     std::vector<Card> pool_;
     int titleVisits_ = 0;
-    std::vector<int> cityWins_;
+    int drawPileSize_ = 0;
     Overlay pendingOverlay_ = Overlay::None;
     std::string loggedScreen_;
     int movesThisLevel_ = 0;

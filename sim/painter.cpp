@@ -63,16 +63,21 @@ COLORREF Mix(COLORREF a, COLORREF b, int percentB) {
 
 // Places a label inside a button so that it leaves the point (keepX, keepY) uncovered:
 // left or right of it, or below it, whichever fits first.
-void LabelAvoiding(Canvas& cv, Box b, std::string_view text, Font font, COLORREF c, int keepX, int keepY) {
-    SIZE s = cv.TextSize(text, font);
-    int y = b.y + (b.h - s.cy) / 2;
-    if (b.x + 3 + s.cx < keepX - 1) {
-        cv.Text(b.x + 3, y, text, font, c);
-    } else if (b.x + b.w - 3 - s.cx > keepX + 1) {
-        cv.Text(b.x + b.w - 3 - s.cx, y, text, font, c);
-    } else {
-        cv.Text(b.x + (b.w - s.cx) / 2, keepY + 2, text, font, c);
+void LabelAvoiding(Canvas& cv, Box b, std::string_view text, COLORREF c, int keepX, int keepY) {
+    for (Font font : {Font::Bold, Font::SmallBold, Font::Small}) {
+        SIZE s = cv.TextSize(text, font);
+        int y = b.y + (b.h - s.cy) / 2;
+        if (b.x + 3 + s.cx < keepX - 1) {
+            cv.Text(b.x + 3, y, text, font, c);
+            return;
+        }
+        if (b.x + b.w - 3 - s.cx > keepX + 1) {
+            cv.Text(b.x + b.w - 3 - s.cx, y, text, font, c);
+            return;
+        }
     }
+    SIZE s = cv.TextSize(text, Font::Small);
+    cv.Text(b.x + (b.w - s.cx) / 2, keepY + 2, text, Font::Small, c);
 }
 
 void Suit(Canvas& cv, int cx, int cy, int s, int suit) {
@@ -119,7 +124,7 @@ std::string Rank(const Card& c) {
 
 // A face-up card filling the box. Corners stay plain face colour; small boards (the other
 // layouts) show the city stamp in the middle.
-void CardFace(Canvas& cv, Box b, const Card& card, int stamp) {
+void CardFace(Canvas& cv, Box b, const Card& card, int stamp, int rightMargin = 5) {
     cv.Fill(b.x, b.y, b.w, b.h, kCardFace);
     COLORREF ink = (card.suit == 1 || card.suit == 2) ? kRedSuit : kBlackSuit;
     Font font = b.w < 60 ? Font::RankSmall : Font::Rank;
@@ -134,7 +139,7 @@ void CardFace(Canvas& cv, Box b, const Card& card, int stamp) {
     Suit(cv, b.x + 11, b.y + 28, 5, card.suit);
     Suit(cv, b.x + b.w / 2, b.y + b.h / 2 + 3, 14, card.suit);
     SIZE s = cv.TextSize(rank, font);
-    cv.Text(b.x + b.w - 5 - s.cx, b.y + b.h - 4 - s.cy, rank, font, ink);
+    cv.Text(b.x + b.w - rightMargin - s.cx, b.y + b.h - 4 - s.cy, rank, font, ink);
 }
 
 void CardBack(Canvas& cv, Box b, int backIndex) {
@@ -157,7 +162,7 @@ void DimAndDialog(Canvas& cv) { cv.Dim(40); }
 
 void Loading(Canvas& cv, std::int64_t nowMs) {
     cv.Fill(0, 0, 800, 600, Rgb(16, 24, 44));
-    cv.TextIn(0, 250, 800, 30, "Loading...", Font::Large, Rgb(200, 210, 230));
+    cv.TextIn(0, 250, 800, 30, "Loading...", Font::Large, Rgb(226, 230, 240));
     int lit = static_cast<int>((nowMs / 120) % 8);
     static const int dx[] = {0, 14, 20, 14, 0, -14, -20, -14};
     static const int dy[] = {-20, -14, 0, 14, 20, 14, 0, -14};
@@ -204,7 +209,7 @@ void ContinueDialog(Canvas& cv) {
     cv.Text(276, 290, "Continue where you left off?", Font::Normal, Rgb(30, 40, 60));
     cv.Fill(445, 383, 88, 22, kDialogBlue);
     cv.Fill(446, 384, 86, 20, kWhite);
-    LabelAvoiding(cv, {446, 384, 86, 20}, "Continue", Font::Bold, kDialogBlue, 494, 393);
+    LabelAvoiding(cv, {446, 384, 86, 20}, "Continue", kDialogBlue, 494, 393);
     cv.Fill(250, 410, 400, 25, kDialogBlue);
     cv.Text(262, 416, "Jet Set Solitaire", Font::Small, kWhite);
 }
@@ -322,7 +327,7 @@ void Tray(Canvas& cv, const GameState& s, std::int64_t nowMs) {
         cv.TextIn(366, 470, 70, 20, "WILD", Font::Bold, kNavyText);
         cv.TextIn(366, 490, 70, 16, "First Class", Font::Small, kNavyText);
     } else {
-        CardFace(cv, kPileCard, pile.card, -1);
+        CardFace(cv, kPileCard, pile.card, -1, 16);  // room for the stamp
         if (pile.drawn)
             for (int i = 0; i < 5; ++i) cv.Fill(435 - i, 534 + i, i + 1, 1, kFoldGrey);
     }
