@@ -29,7 +29,7 @@ cmake --build out/windows -j"$jobs"
 
 if [ -x tests/wine/run.sh ]; then
   step "Tests of Tarnby.exe under Wine"
-  tests/wine/run.sh out/windows
+  TARNBY_WIN_BUILD="$root/out/windows" tests/wine/run.sh
 fi
 
 step "All tests passed"
