@@ -131,8 +131,8 @@ void CardFace(Canvas& cv, Box b, const Card& card, int stamp, int rightMargin = 
     std::string rank = Rank(card);
     cv.Text(b.x + 4, b.y + 3, rank, font, ink);
     if (stamp >= 0) {
-        cv.Fill(b.x + 19, b.y + 24, 18, 18, Mix(kStamps[stamp], Rgb(0, 0, 0), 20));
-        cv.Fill(b.x + 20, b.y + 25, 16, 16, kStamps[stamp]);
+        cv.Fill(b.x + 21, b.y + 26, 14, 14, Mix(kStamps[stamp], Rgb(0, 0, 0), 20));
+        cv.Fill(b.x + 22, b.y + 27, 12, 12, kStamps[stamp]);
         Suit(cv, b.x + b.w / 2, b.y + b.h - 16, 8, card.suit);
         return;
     }
