@@ -49,7 +49,7 @@ constexpr std::array<std::array<int, 2>, 16> kFixedSlots{{{514, 219},
 
 constexpr int kCities = 8;
 constexpr int kLevelsPerCity = 8;
-constexpr int kFixedDraws = 26;
+constexpr int kFixedDraws = 22;
 constexpr const char* kCityNames[kCities] = {"Paris",  "Rome", "Cairo",    "Tokyo",
                                              "Sydney", "Rio",  "New York", "London"};
 
@@ -502,7 +502,7 @@ void Game::StartLevel(std::int64_t nowMs) {
     OpenUncovered();
     int faceDown = 0;
     for (const BoardCard& c : s_.cards) faceDown += c.faceUp ? 0 : 1;
-    s_.drawLeft = std::min<int>(peaks ? 23 : kFixedDraws, static_cast<int>(pool_.size()) - faceDown);
+    s_.drawLeft = std::min<int>(peaks ? 20 : kFixedDraws, static_cast<int>(pool_.size()) - faceDown);
     drawPileSize_ = s_.drawLeft;
     s_.firstClassLit = deal.Chance(30);
     s_.jetWashLit = deal.Chance(20);

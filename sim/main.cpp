@@ -202,6 +202,12 @@ private:
             }
             case WM_SIZE: LogGeometry(); return 0;
             case WM_LBUTTONDOWN: ButtonDown(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); return 0;
+            case WM_KEYDOWN:
+            case WM_KEYUP:
+                // Keys reach the page only while it has the focus, so these show that it had.
+                if (!(msg == WM_KEYDOWN && (lp & (1 << 30))))
+                    Log(std::string("\"ev\":\"") + (msg == WM_KEYDOWN ? "key_down" : "key_up") + "\",\"vk\":" + std::to_string(wp));
+                return 0;
             case WM_LBUTTONUP: ButtonUp(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); return 0;
         }
         return ::DefWindowProcW(hwnd, msg, wp, lp);
@@ -299,6 +305,7 @@ private:
         } else if (a == "close" && frame_) {
             ::GetWindowRect(frame_, &closedRect_);
             ::DestroyWindow(frame_);
+            Log("\"ev\":\"closed\"");
         } else if (a == "reopen" && !frame_) {
             CreateFrame(closedRect_.left, closedRect_.top, closedRect_.right - closedRect_.left,
                         closedRect_.bottom - closedRect_.top, false);
@@ -328,6 +335,8 @@ private:
         ::SetForegroundWindow(frame_);
         ::SetActiveWindow(frame_);
         ::SetFocus(page_);
+        Log(std::string("\"ev\":\"focus\",\"foreground\":") + (::GetForegroundWindow() == frame_ ? "true" : "false") +
+            ",\"focus\":" + (::GetFocus() == page_ ? "true" : "false"));
     }
 
     void LogGeometry() {

@@ -117,12 +117,12 @@ int main(int argc, char** argv) {
     for (const char* t : titles)
         if ((game = ::FindWindowA(nullptr, t))) break;
     if (!game) {
-        std::printf("error=game not found\n");
+        std::printf("error=game-not-found\n");
         return 1;
     }
     HWND page = ::FindWindowExA(game, nullptr, "Chrome_RenderWidgetHostHWND", nullptr);
     if (!page) {
-        std::printf("error=no child\n");
+        std::printf("error=no-child\n");
         return 1;
     }
     RECT r;
@@ -130,6 +130,17 @@ int main(int argc, char** argv) {
     g_ox = r.left;
     g_oy = r.top;
     std::printf("page=%ld,%ld,%ld,%ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    std::printf("iconic=%d\n", ::IsIconic(game) ? 1 : 0);
+    // Which window shows at the four corners of the game area.
+    std::printf("corners=");
+    const int corners[4][2] = {{1, 1}, {798, 1}, {798, 598}, {1, 598}};
+    for (int i = 0; i < 4; ++i) {
+        HWND at = ::WindowFromPoint({g_ox + corners[i][0], g_oy + corners[i][1]});
+        char cls[64] = "none";
+        if (at) ::GetClassNameA(at, cls, sizeof cls);
+        std::printf("%s%s", i ? "," : "", at == page ? "page" : cls);
+    }
+    std::printf("\n");
     g_screen = ::GetDC(nullptr);
 
     std::string first, all;

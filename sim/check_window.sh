@@ -1,0 +1,61 @@
+#!/bin/bash
+# Runs the practice game's window script under Wine and checks each state from outside with
+# ProbeCheck: minimised, restored, a corner covered, closed, reopened, resized.
+#
+#   sim/check_window.sh BUILD_DIR [OUT_DIR]
+#
+# Needs DISPLAY and WINEPREFIX set, and no other practice game window open.
+set -u
+build=${1:?build dir}
+out=${2:-/tmp/practice-window}
+mkdir -p "$out"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+log="$out/game.log"
+rm -f "$log"
+
+# At second 4k the script acts; at 4k + 3 the state is read. (Under Wine without a window
+# manager, hiding or destroying a window blocks the game for about 2 s.)
+script="4:minimize;8:restore;12:cover;16:uncover;20:close;24:reopen;28:page=848x600;32:quit"
+checks=(
+  "2|iconic=0 corners=page,page,page,page"
+  "7|iconic=1"
+  "11|iconic=0 corners=page,page,page,page"
+  "15|corners=PracticeGameCover,page,page,page"
+  "19|corners=page,page,page,page"
+  "23|error=game-not-found"
+  "27|iconic=0 corners=page,page,page,page"
+  "31|corners=page,page,page,page"
+)
+
+wine "$build/sim/PracticeGame.exe" --pos 40,40 --log "$log" --script "$script" --no-desktop-watch \
+  >"$out/game.out" 2>&1 &
+pid=$!
+for _ in $(seq 1 100); do
+  grep -q '"ev":"start"' "$log" 2>/dev/null && break
+  sleep 0.1
+done
+start=$(date +%s.%N)
+failures=0
+for item in "${checks[@]}"; do
+  at=${item%%|*}
+  want=${item#*|}
+  now=$(date +%s.%N)
+  pause=$(echo "$start + $at - $now" | bc)
+  [ "${pause:0:1}" != "-" ] && sleep "$pause"
+  wine "$build/sim/ProbeCheck.exe" >"$out/at$at.raw" 2>&1
+  tr -d '\r' <"$out/at$at.raw" >"$out/at$at.txt"
+  bad=""
+  for kv in $want; do grep -qx -- "$kv" "$out/at$at.txt" || bad="$bad $kv"; done
+  if [ -n "$bad" ]; then
+    echo "FAIL at ${at}s: expected$bad"
+    for kv in $bad; do grep "^${kv%%=*}=" "$out/at$at.txt" | sed 's/^/    got /'; done
+    failures=$((failures + 1))
+  else
+    echo "ok   at ${at}s: $want"
+  fi
+done
+wait "$pid"
+grep -q '"ev":"summary"' "$log" || { echo "FAIL no summary in the log"; failures=$((failures + 1)); }
+grep -q '"page":\[[0-9-]*,[0-9-]*,848,600\]' "$log" || { echo "FAIL page=848x600 never logged"; failures=$((failures + 1)); }
+echo "$failures check(s) failed; log in $log"
+exit $((failures > 0))
