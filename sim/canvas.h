@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <map>
 #include <string_view>
 
@@ -28,6 +29,13 @@ public:
     void Fill(int x, int y, int w, int h, COLORREF c);
     void Pixel(int x, int y, COLORREF c);
     COLORREF PixelAt(int x, int y) const;
+    // Reads without waiting for pending GDI drawing: call Sync() once after drawing.
+    void Sync() const { Flush(); }
+    int Read(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) return -1;
+        std::uint32_t p = Row(y)[x];
+        return static_cast<int>(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
+    }
     // Top colour at row y, bottom colour at row y + h - 1.
     void GradientV(int x, int y, int w, int h, COLORREF top, COLORREF bottom);
     void RoundBox(int x, int y, int w, int h, int radius, COLORREF c);

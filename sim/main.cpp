@@ -15,6 +15,7 @@
 #include "game.h"
 #include "options.h"
 #include "painter.h"
+#include "self_test.h"
 
 namespace practice {
 namespace {
@@ -52,6 +53,8 @@ public:
     int Run() {
         if (!opt_.logPath.empty() && !log_.Open(opt_.logPath)) return Fail("cannot open the log file");
         if (!opt_.error.empty()) return Fail(opt_.error);
+        if (opt_.selfTestFrames > 0)
+            return RunSelfTest(opt_.game, opt_.selfTestFrames, [this](const std::string& f) { Log(f); }) == 0 ? 0 : 1;
         if (!game_.Start(opt_.start, 0)) return Fail("unknown start screen " + opt_.start);
         Register();
         clock_ = ::CreateWindowExW(0, kClockClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance_, this);

@@ -115,6 +115,8 @@ Options ParseOptions(const std::vector<std::wstring>& args) {
             if (need()) o.logPath = wvalue;
         } else if (a == "--duration") {
             if (need()) o.durationSeconds = std::strtod(v.c_str(), nullptr);
+        } else if (a == "--self-test") {
+            if (need() && (!ParseInt(v, o.selfTestFrames) || o.selfTestFrames < 1)) o.error = "--self-test takes a frame count";
         } else if (a == "--script") {
             if (need() && !ParseScript(v, o.script)) o.error = "--script takes T:action;T:action...";
         } else {

@@ -27,6 +27,7 @@ struct Options {
     std::string start = "title";
     std::wstring logPath;
     double durationSeconds = 0;  // 0: run until closed
+    int selfTestFrames = 0;      // > 0: play that many frames off-screen, check them, exit
     std::vector<ScriptStep> script;
     std::string error;  // set when the command line could not be read
 };

@@ -352,7 +352,9 @@ void Tray(Canvas& cv, const GameState& s, std::int64_t nowMs) {
         auto lerp = [&](int a, int b) { return a + static_cast<int>((b - a) * t); };
         Box b{lerp(f.from.x, kPileCard.x), lerp(f.from.y, kPileCard.y), lerp(f.from.w, kPileCard.w), lerp(f.from.h, kPileCard.h)};
         if (f.card.wild) cv.Fill(b.x, b.y, b.w, b.h, kGoldTop);
-        else CardFace(cv, b, f.card, -1);
+        else CardFace(cv, b, f.card, -1, 16);
+        // The stamp travels with the card, so the pile's corner changes only once.
+        cv.Fill(b.x + b.w - 13, b.y + b.h - 18, 9, 13, StampColor(f.card));
     }
 }
 

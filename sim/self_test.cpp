@@ -1,0 +1,207 @@
+// The practice game's self-test (see self_test.h).
+#include "self_test.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "canvas.h"
+#include "painter.h"
+#include "probes.h"
+
+namespace practice {
+namespace {
+
+using namespace probes;
+
+std::string Expected(const GameState& s) {
+    switch (s.overlay) {
+        case Overlay::BackToGameA:
+        case Overlay::BackToGameB: return "back-to-game";
+        case Overlay::Continue: return "continue";
+        case Overlay::Ok: return "ok";
+        case Overlay::None: break;
+    }
+    switch (s.screen) {
+        case Screen::Title: return "play";
+        case Screen::Map: return "city-map";
+        case Screen::Intro: return "corner-play";
+        case Screen::EndOfLevel: return "end-of-level";
+        case Screen::Board: return s.endGameLit ? "end-game" : "";
+        case Screen::Loading: return "";
+    }
+    return "?";
+}
+
+PileCard VisiblePile(const GameState& s) { return s.flights.empty() ? s.pile : s.flights.front().under; }
+
+class SelfTest {
+public:
+    SelfTest(const GameOptions& options, const std::function<void(const std::string&)>& log)
+        : game_(options, nullptr), canvas_(800, 600), log_(log), rng_(Rng::Stream(options.seed, "self-test")) {}
+
+    int Run(int frames) {
+        game_.Start("title", 0);
+        std::int64_t t = 0;
+        for (frame_ = 0; frame_ < frames; ++frame_) {
+            t += rng_.Chance(2) ? 7000 : rng_.Between(80, 800);
+            game_.Update(t);
+            Paint(canvas_, game_.State(), t);
+            canvas_.Sync();
+            Check();
+            screens_.insert(game_.ScreenName());
+            Act(t);
+        }
+        std::string seen;
+        for (const std::string& s : screens_) seen += (seen.empty() ? "" : ",") + s;
+        log_("\"ev\":\"self_test\",\"frames\":" + std::to_string(frames) + ",\"checks\":" + std::to_string(checks_) +
+             ",\"failures\":" + std::to_string(failures_) + ",\"levels_finished\":" +
+             std::to_string(game_.Totals().levelsFinished) + ",\"screens\":\"" + seen + "\"");
+        return failures_;
+    }
+
+private:
+    int Read(int x, int y) const { return canvas_.Read(x, y); }
+
+    void Expect(bool ok, const std::string& what) {
+        ++checks_;
+        if (ok) return;
+        if (++failures_ <= 25)
+            log_("\"ev\":\"self_test_failure\",\"frame\":" + std::to_string(frame_) + ",\"screen\":\"" +
+                 game_.ScreenName() + "\",\"what\":\"" + what + "\"");
+    }
+
+    void Check() {
+        const GameState& s = game_.State();
+        auto read = [this](int x, int y) { return Read(x, y); };
+        std::string all = AllMatches(read);
+        Expect(all == Expected(s), "cascade matched '" + all + "', expected '" + Expected(s) + "'");
+        bool board = s.screen == Screen::Board && s.overlay == Overlay::None;
+        if (!board) lastSignature_.clear();
+        if (s.overlay != Overlay::None) return;
+        if (s.screen == Screen::Map) CheckMap(s, read);
+        if (s.screen == Screen::EndOfLevel) {
+            bool replay = s.endLit && s.replayOffered;
+            Expect(Matches(replay ? kReplayLit : kReplayGrey, read), "replay light");
+            Expect(Matches(kContinueLit, read) == s.endLit, "continue light");
+        }
+        if (s.screen == Screen::Loading) Expect(!PilePresent(read), "a pile card on the loading screen");
+        if (board) CheckBoard(s, read);
+    }
+
+    template <class Read>
+    void CheckMap(const GameState& s, Read read) {
+        std::set<std::pair<int, int>> want, got;
+        for (const LevelPin& p : s.pins)
+            if (p.onGrid) want.insert({p.markerX + 1, p.markerY + 1});
+        for (int y = kMarkerTop; y <= kMarkerBottom; y += kMarkerStep)
+            for (int x = kMarkerLeft; x <= kMarkerRight; x += kMarkerStep)
+                if (read(x, y) == kMarkerColor) got.insert({x, y});
+        Expect(want == got, "level markers on the grid: " + std::to_string(got.size()) + " of " + std::to_string(want.size()));
+        Expect(Matches(kNextCity, read) == s.nextCityOffered, "next city ribbon");
+    }
+
+    template <class Read>
+    void CheckBoard(const GameState& s, Read read) {
+        Expect(FixedLayout(read) == (s.layout == Layout::Fixed), "fixed layout probes");
+        Expect(Matches(kThreeStar, read) == s.threeStarMarker, "three-star marker");
+        Expect(Matches(kFirstClass, read) == s.firstClassLit, "First Class light");
+        Expect(Matches(kJetWash, read) == s.jetWashLit, "Jet Wash light");
+        if (!s.flights.empty()) return;  // a flying card may cover the piles and the cards
+        Expect(PilePresent(read), "pile card");
+        Expect(DrawBack(read) == (s.drawLeft > 0 ? s.backIndex : -1), "draw pile back");
+        std::string signature;
+        for (int i = 0; i < 5; ++i) signature += std::to_string(read(SignatureX(i), SignatureY(i))) + ";";
+        std::string visible = CardName(VisiblePile(s).card);
+        if (!lastSignature_.empty())
+            Expect((signature != lastSignature_) == (visible != lastVisible_), "pile signature follows the pile card " + lastVisible_ + " -> " + visible);
+        lastSignature_ = signature;
+        lastVisible_ = visible;
+        if (s.layout == Layout::Fixed) {
+            std::vector<int> want;
+            for (const BoardCard& c : s.cards)
+                if (c.present && c.faceUp) want.push_back(c.slot);
+            std::sort(want.begin(), want.end());
+            Expect(OpenSlots(read) == want, "open slots");
+            return;
+        }
+        // Every scan hit lies on an open card's stamp, and every open card shows one.
+        std::vector<Box> stamps;
+        for (const BoardCard& c : s.cards)
+            if (c.present && c.faceUp) stamps.push_back({c.box.x + 22, c.box.y + 27, 12, 12});
+        int stray = 0;
+        std::vector<int> hits(stamps.size(), 0);
+        for (int y = kScanTop; y < kScanTop + kScanStep * kScanRows; ++y)
+            for (int x = kScanLeft; x < kScanLeft + kScanStep * kScanColumns; ++x) {
+                if (!ScanHit(read(x, y))) continue;
+                bool on = false;
+                for (std::size_t i = 0; i < stamps.size(); ++i)
+                    if (stamps[i].Contains(x, y)) {
+                        ++hits[i];
+                        on = true;
+                    }
+                stray += on ? 0 : 1;
+            }
+        Expect(stray == 0, "scan hits off the open cards: " + std::to_string(stray));
+        Expect(std::all_of(hits.begin(), hits.end(), [](int h) { return h == 144; }), "stamps of the open cards");
+    }
+
+    void Click(int x, int y, std::int64_t t) { game_.Click(x, y, x, y, t); }
+
+    // Plays about as the player does, with now and then a stray click or a long pause.
+    void Act(std::int64_t t) {
+        const GameState& s = game_.State();
+        if (rng_.Chance(3)) return Click(rng_.Below(800), rng_.Below(600), t);
+        if (s.screen == Screen::Loading || rng_.Chance(10)) return;
+        switch (s.overlay) {
+            case Overlay::Continue: return Click(450, 390, t);
+            case Overlay::Ok: return Click(390, 360, t);
+            case Overlay::BackToGameA:
+            case Overlay::BackToGameB: return Click(400, 90, t);
+            case Overlay::None: break;
+        }
+        switch (s.screen) {
+            case Screen::Title: return Click(390, 550, t);
+            case Screen::Intro: return Click(500, 550, t);
+            case Screen::Map: {
+                if (s.nextCityOffered && rng_.Chance(50)) return Click(728, 370, t);
+                const LevelPin& p = s.pins[rng_.Below(static_cast<int>(s.pins.size()))];
+                return Click(p.markerX + 1, p.markerY + 1 - 30, t);
+            }
+            case Screen::EndOfLevel:
+                if (!s.endLit) return;
+                return rng_.Chance(75) && s.replayOffered ? Click(380, 545, t) : Click(550, 545, t);
+            case Screen::Board: break;
+            case Screen::Loading: return;
+        }
+        if (s.endGameLit) return Click(120, 500, t);
+        std::string pile = CardName(VisiblePile(s).card);
+        if (pile != seenPile_) {
+            seenPile_ = pile;
+            for (auto it = s.cards.rbegin(); it != s.cards.rend(); ++it)
+                if (it->present && it->faceUp && Fits(it->card, s.pile.card))
+                    return Click(it->box.x + 25, it->box.y + 30, t);
+        }
+        if (s.firstClassLit && rng_.Chance(30)) return Click(580, 490, t);
+        if (s.jetWashLit && rng_.Chance(30)) return Click(660, 490, t);
+        if (s.drawLeft > 0) return Click(335, 455 + rng_.Below(76), t);
+        seenPile_.clear();
+    }
+
+    Game game_;
+    Canvas canvas_;
+    std::function<void(const std::string&)> log_;
+    Rng rng_;
+    int frame_ = 0, checks_ = 0, failures_ = 0;
+    std::string lastSignature_, lastVisible_, seenPile_;
+    std::set<std::string> screens_;
+};
+
+}  // namespace
+
+int RunSelfTest(const GameOptions& options, int frames, const std::function<void(const std::string&)>& log) {
+    SelfTest test(options, log);
+    return test.Run(frames);
+}
+
+}  // namespace practice
