@@ -381,6 +381,8 @@ std::string Game::ClickMap(int x, int y, bool act, std::int64_t nowMs) {
 }
 
 std::string Game::ClickBoard(int x, int y, bool act, std::int64_t nowMs) {
+    // Once the board is cleared the level is over; the board takes no more input.
+    if (finishAt_ >= 0) return "cleared";
     if (kEndGameButton.Contains(x, y)) {
         if (act) FinishLevel(false, nowMs);
         return "button:End Game";
@@ -624,7 +626,7 @@ void Game::AfterMove(std::int64_t nowMs) {
     lastMoveMs_ = nowMs;
     bool cleared = std::none_of(s_.cards.begin(), s_.cards.end(),
                                 [](const BoardCard& c) { return c.present; });
-    if (cleared && finishAt_ < 0) finishAt_ = nowMs + Dur(900);
+    if (cleared && finishAt_ < 0) finishAt_ = nowMs + Dur(600);
     if (!cleared && movesThisLevel_ == backToGameAtMove_) {
         s_.overlay = events_.Chance(50) ? Overlay::BackToGameA : Overlay::BackToGameB;
     }
