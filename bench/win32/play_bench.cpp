@@ -1,0 +1,349 @@
+#include "play_bench.h"
+
+#include <windows.h>
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/win32/menu_ids.h"
+#include "timing.h"
+
+namespace tarnby::bench {
+namespace {
+
+// A program started by the timing program; ended by its handle when still alive at the end.
+class Child {
+  public:
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() {
+        if (Running()) ::TerminateProcess(pi_.hProcess, 1);
+        if (pi_.hProcess) ::CloseHandle(pi_.hProcess);
+        if (pi_.hThread) ::CloseHandle(pi_.hThread);
+    }
+
+    bool Start(const std::wstring& exe, const std::wstring& args) {
+        std::wstring commandLine = L"\"" + exe + L"\" " + args;
+        STARTUPINFOW si{};
+        si.cb = sizeof(si);
+        std::wstring folder = exe.substr(0, exe.find_last_of(L'\\'));
+        started_ = NowMs();
+        return ::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                                nullptr, folder.c_str(), &si, &pi_) != 0;
+    }
+
+    // The first visible top-level window of the process, or nullptr after the timeout.
+    HWND WaitForWindow(double timeoutMs) {
+        while (NowMs() - started_ < timeoutMs && Running()) {
+            struct Search {
+                DWORD pid;
+                HWND found;
+            } search{pi_.dwProcessId, nullptr};
+            ::EnumWindows(
+                [](HWND w, LPARAM p) -> BOOL {
+                    auto* s = reinterpret_cast<Search*>(p);
+                    DWORD pid = 0;
+                    ::GetWindowThreadProcessId(w, &pid);
+                    if (pid == s->pid && ::IsWindowVisible(w)) {
+                        s->found = w;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+            if (search.found != nullptr) {
+                shownMs_ = NowMs() - started_;
+                return window_ = search.found;
+            }
+            ::Sleep(2);
+        }
+        return nullptr;
+    }
+
+    bool WaitUntil(bool (*done)(HWND), double timeoutMs) {
+        const double start = NowMs();
+        while (NowMs() - start < timeoutMs) {
+            if (done(window_)) return true;
+            ::Sleep(5);
+        }
+        return false;
+    }
+
+    bool Running() const {
+        return pi_.hProcess != nullptr && ::WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT;
+    }
+    bool WaitForExit(DWORD ms) {
+        return pi_.hProcess != nullptr && ::WaitForSingleObject(pi_.hProcess, ms) == WAIT_OBJECT_0;
+    }
+    void Close(DWORD timeoutMs) {
+        if (window_ != nullptr) ::PostMessageW(window_, WM_CLOSE, 0, 0);
+        if (!WaitForExit(timeoutMs) && Running()) ::TerminateProcess(pi_.hProcess, 1);
+        WaitForExit(5000);
+    }
+    HANDLE Process() const { return pi_.hProcess; }
+    HWND Window() const { return window_; }
+    double ShownMs() const { return shownMs_; }
+
+    // Peak and current working set in MiB, measured from outside; -1 when unknown.
+    double PeakWorkingSetMiB() const { return Memory(true); }
+    double WorkingSetMiB() const { return Memory(false); }
+
+  private:
+    double Memory(bool peak) const {
+        PROCESS_MEMORY_COUNTERS counters{};
+        counters.cb = sizeof(counters);
+        if (!::GetProcessMemoryInfo(pi_.hProcess, &counters, sizeof(counters))) return -1;
+        return static_cast<double>(peak ? counters.PeakWorkingSetSize : counters.WorkingSetSize) /
+               (1024.0 * 1024.0);
+    }
+
+    PROCESS_INFORMATION pi_{};
+    HWND window_ = nullptr;
+    double started_ = 0;
+    double shownMs_ = 0;
+};
+
+// User plus system CPU of the Linux wineserver process in ms, from its /proc
+// entry (Wine shows the Linux root as drive Z:); -1 when it cannot be read.
+double WineserverCpuMs(unsigned long pid) {
+    if (pid == 0) return -1;
+    const std::string path = "Z:\\proc\\" + std::to_string(pid) + "\\stat";
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (f == nullptr) return -1;
+    char line[1024] = {};
+    const bool read = std::fgets(line, sizeof line, f) != nullptr;
+    std::fclose(f);
+    if (!read) return -1;
+    // Fields after the command name in brackets: state is field 3, utime 14, stime 15.
+    const char* p = std::strrchr(line, ')');
+    if (p == nullptr) return -1;
+    unsigned long long utime = 0, stime = 0;
+    if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2)
+        return -1;
+    return static_cast<double>(utime + stime) * 10.0;  // USER_HZ is 100 on Linux
+}
+
+// Left-button presses anywhere on the desktop, seen by a low-level mouse hook
+// on a thread of its own, stamped with the performance counter.
+class ClickWatch {
+  public:
+    bool Start() {
+        instance_ = this;
+        ready_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        thread_ = ::CreateThread(nullptr, 0, &ClickWatch::Thread, this, 0, &threadId_);
+        ::WaitForSingleObject(ready_, 5000);
+        return hooked_;
+    }
+    ~ClickWatch() {
+        if (thread_ != nullptr) {
+            ::PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+            ::WaitForSingleObject(thread_, 5000);
+            ::CloseHandle(thread_);
+        }
+        if (ready_ != nullptr) ::CloseHandle(ready_);
+        instance_ = nullptr;
+    }
+    std::vector<double> Since(double t) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<double> out;
+        for (double c : clicks_)
+            if (c >= t) out.push_back(c);
+        return out;
+    }
+    // Waits for a press after `t`; returns its time, or -1.
+    double WaitForClickAfter(double t, double timeoutMs) {
+        const double start = NowMs();
+        while (NowMs() - start < timeoutMs) {
+            const auto c = Since(t);
+            if (!c.empty()) return c.front();
+            ::Sleep(1);
+        }
+        return -1;
+    }
+
+  private:
+    static DWORD WINAPI Thread(LPVOID self) {
+        auto* watch = static_cast<ClickWatch*>(self);
+        HHOOK hook = ::SetWindowsHookExW(WH_MOUSE_LL, &ClickWatch::Hook, ::GetModuleHandleW(nullptr), 0);
+        watch->hooked_ = hook != nullptr;
+        MSG msg;
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue exists from here
+        ::SetEvent(watch->ready_);
+        while (::GetMessageW(&msg, nullptr, 0, 0) > 0) ::DispatchMessageW(&msg);
+        if (hook) ::UnhookWindowsHookEx(hook);
+        return 0;
+    }
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HC_ACTION && wParam == WM_LBUTTONDOWN && instance_ != nullptr) {
+            const double now = NowMs();
+            std::lock_guard<std::mutex> lock(instance_->mutex_);
+            instance_->clicks_.push_back(now);
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline ClickWatch* instance_ = nullptr;
+    HANDLE thread_ = nullptr;
+    DWORD threadId_ = 0;
+    HANDLE ready_ = nullptr;
+    bool hooked_ = false;
+    std::mutex mutex_;
+    std::vector<double> clicks_;
+};
+
+bool Topmost(HWND w) { return (::GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+// Wineserver CPU per second of wall time over `seconds` while nothing of ours runs but the game.
+double IdleWineserverRate(unsigned long pid, int seconds) {
+    const double ws0 = WineserverCpuMs(pid), t0 = NowMs();
+    ::Sleep(static_cast<DWORD>(seconds) * 1000u);
+    const double ws1 = WineserverCpuMs(pid), t1 = NowMs();
+    return ws0 < 0 || ws1 < 0 ? -1 : (ws1 - ws0) / (t1 - t0);
+}
+
+std::wstring Quoted(const std::wstring& s) { return L"\"" + s + L"\""; }
+
+}  // namespace
+
+int RunPlayBench(const PlayOptions& o) {
+    std::printf("\n== Tarnby playing the practice game, against an empty window and the spinning wait\n");
+    int failures = 0;
+    ClickWatch clicks;
+    if (!clicks.Start()) {
+        std::printf("FAIL the low-level mouse hook could not be set\n");
+        return 1;
+    }
+
+    Child game;
+    if (!game.Start(o.gameExe, L"--pos 0,0 --seed 7 --no-desktop-watch --log " + Quoted(o.gameLog)) ||
+        game.WaitForWindow(30000) == nullptr) {
+        std::printf("FAIL the practice game did not start\n");
+        return 1;
+    }
+    ::Sleep(1000);
+    const double idleBefore = IdleWineserverRate(o.wineserverPid, o.idleSeconds);
+
+    // Start-up and working set: an empty window and Tarnby, alternately.
+    std::vector<double> emptyStart, tarnbyStart, emptyPeak, tarnbyPeak;
+    for (int i = 0; i < o.startups; ++i) {
+        for (int which = 0; which < 2; ++which) {
+            const bool tarnby = (which + i) % 2 == 0;
+            Child child;
+            if (!child.Start(tarnby ? o.tarnbyExe : o.emptyExe, L"") ||
+                child.WaitForWindow(30000) == nullptr) {
+                std::printf("FAIL %s did not show its window\n", tarnby ? "Tarnby" : "the empty window");
+                ++failures;
+                continue;
+            }
+            (tarnby ? tarnbyStart : emptyStart).push_back(child.ShownMs());
+            if (tarnby) child.WaitUntil(&Topmost, 10000);  // start-up has finished
+            ::Sleep(500);
+            (tarnby ? tarnbyPeak : emptyPeak).push_back(child.PeakWorkingSetMiB());
+            if (tarnby) ::PostMessageW(child.Window(), WM_COMMAND, win32::kCmdQuit, 0);
+            child.Close(10000);
+        }
+    }
+
+    // Play.
+    Child tarnby;
+    if (!tarnby.Start(o.tarnbyExe, L"") || tarnby.WaitForWindow(30000) == nullptr ||
+        !tarnby.WaitUntil(&Topmost, 10000)) {
+        std::printf("FAIL Tarnby did not start\n");
+        return failures + 1;
+    }
+    ::Sleep(300);
+    const double idlePeakTarnby = tarnby.PeakWorkingSetMiB();
+    ::PostMessageW(tarnby.Window(), WM_COMMAND, win32::kCmdStart, 0);
+    const double firstClick = clicks.WaitForClickAfter(NowMs(), 30000);
+    if (firstClick < 0) {
+        std::printf("FAIL Tarnby made no click within 30 s of Start\n");
+        ++failures;
+    }
+    const double cpu0 = ProcessCpuMs(tarnby.Process()), ws0 = WineserverCpuMs(o.wineserverPid);
+    const double t0 = NowMs();
+    ::Sleep(static_cast<DWORD>(o.playSeconds) * 1000u);
+    const double cpu1 = ProcessCpuMs(tarnby.Process()), ws1 = WineserverCpuMs(o.wineserverPid);
+    const double t1 = NowMs();
+    const auto playClicks = clicks.Since(t0).size();
+    const double playPeak = tarnby.PeakWorkingSetMiB(), playNow = tarnby.WorkingSetMiB();
+
+    // Pause while clicks happen: right after a click, post the Start command.
+    std::vector<double> pauseLatency;
+    int clicksAfterPause = 0;
+    for (int i = 0; i < o.pauses; ++i) {
+        const double click = clicks.WaitForClickAfter(NowMs(), 15000);
+        if (click < 0) {
+            std::printf("FAIL no click to pause after (pause %d)\n", i + 1);
+            ++failures;
+            break;
+        }
+        const double paused = NowMs();
+        ::PostMessageW(tarnby.Window(), WM_COMMAND, win32::kCmdStart, 0);
+        ::Sleep(1500);
+        const auto after = clicks.Since(paused);
+        clicksAfterPause += static_cast<int>(after.size());
+        pauseLatency.push_back(after.empty() ? 0.0 : after.back() - paused);
+        ::PostMessageW(tarnby.Window(), WM_COMMAND, win32::kCmdStart, 0);  // play again
+    }
+    ::PostMessageW(tarnby.Window(), WM_COMMAND, win32::kCmdQuit, 0);
+    tarnby.Close(10000);
+
+    // The spinning wait, for as long as Tarnby played.
+    Child spin;
+    double spinCpu = -1, spinWs = -1, spinWall = 1;
+    if (spin.Start(o.spinExe, std::to_wstring(o.spinSeconds)) && spin.WaitForWindow(30000) != nullptr) {
+        const double c0 = ProcessCpuMs(spin.Process()), w0 = WineserverCpuMs(o.wineserverPid);
+        const double s0 = NowMs();
+        spin.WaitForExit(static_cast<DWORD>(o.spinSeconds + 30) * 1000u);
+        spinCpu = ProcessCpuMs(spin.Process()) - c0;
+        spinWs = WineserverCpuMs(o.wineserverPid) - w0;
+        spinWall = NowMs() - s0;
+    } else {
+        std::printf("FAIL the spinning wait did not start\n");
+        ++failures;
+    }
+    const double idleAfter = IdleWineserverRate(o.wineserverPid, o.idleSeconds);
+    game.Close(10000);
+
+    const double wall = t1 - t0;
+    const double idleRate = (idleBefore + idleAfter) / 2;
+    const double tarnbyShare = (cpu1 - cpu0) / wall;
+    const double wsShare = (ws1 - ws0) / wall;
+    const double spinShare = spinCpu / spinWall;
+    const double spinWsShare = spinWs / spinWall;
+    std::printf("played %.1f s at the default Speed: %zu clicks\n", wall / 1000, playClicks);
+    std::printf("wineserver with the practice game alone: %.2f %% of a core (before %.2f, after %.2f)\n",
+                100 * idleRate, 100 * idleBefore, 100 * idleAfter);
+    std::printf("\n%-44s %12s %12s %8s\n", "", "literal", "Tarnby", "ratio");
+    std::printf("%-44s %10.1f %% %10.2f %% %8.0f\n", "CPU of the process, % of one core", 100 * spinShare,
+                100 * tarnbyShare, tarnbyShare > 0 ? spinShare / tarnbyShare : 0);
+    std::printf("%-44s %10.1f %% %10.2f %%\n", "wineserver CPU it causes (minus game alone)",
+                100 * (spinWsShare - idleRate), 100 * (wsShare - idleRate));
+    const double spinAll = spinShare + spinWsShare - idleRate, tarnbyAll = tarnbyShare + wsShare - idleRate;
+    std::printf("%-44s %10.1f %% %10.2f %% %8.0f\n", "together", 100 * spinAll, 100 * tarnbyAll,
+                tarnbyAll > 0 ? spinAll / tarnbyAll : 0);
+
+    std::printf("\n%-44s %12s %12s %8s\n", "", "empty win", "Tarnby", "");
+    const double es = Median(emptyStart), ts = Median(tarnbyStart);
+    std::printf("%-44s %9.0f ms %9.0f ms %7.2fx\n", "start-up to window shown (median)", es, ts,
+                es > 0 ? ts / es : 0);
+    const double ep = Median(emptyPeak);
+    std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "peak working set, idle after start-up", ep,
+                Median(tarnbyPeak), Median(tarnbyPeak) - ep);
+    std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "peak working set after play", ep, playPeak,
+                playPeak - ep);
+    std::printf("(Tarnby's working set at the end of play %.1f MiB; peak before Start %.1f MiB)\n",
+                playNow, idlePeakTarnby);
+    std::printf("\npause posted right after a click, %zu times: last click %.1f ms after it at the "
+                "median, %.1f ms at worst (%d clicks after a pause in all)\n",
+                pauseLatency.size(), Median(pauseLatency), Worst(pauseLatency), clicksAfterPause);
+    std::printf("%d failed checks\n", failures);
+    return failures;
+}
+
+}  // namespace tarnby::bench

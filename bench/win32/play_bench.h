@@ -1,0 +1,26 @@
+// The part of the timing program that watches other processes: Tarnby playing
+// the practice game (CPU, wineserver CPU, working set, pause latency), an empty
+// window (start-up time and working set) and the literal design's spinning wait.
+#pragma once
+
+#include <string>
+
+namespace tarnby::bench {
+
+struct PlayOptions {
+    std::wstring tarnbyExe;  // a copy in a folder of its own: it writes its settings file there
+    std::wstring gameExe;
+    std::wstring emptyExe;
+    std::wstring spinExe;
+    std::wstring gameLog;
+    unsigned long wineserverPid = 0;  // the Linux process, read through Z:\proc; 0 if none
+    int playSeconds = 60;
+    int spinSeconds = 60;
+    int idleSeconds = 10;
+    int startups = 5;
+    int pauses = 12;
+};
+
+int RunPlayBench(const PlayOptions& options);
+
+}  // namespace tarnby::bench
