@@ -20,8 +20,8 @@ struct FontSpec {
 };
 
 constexpr FontSpec kFonts[] = {
-    {11, FW_NORMAL, "Tahoma"}, {11, FW_BOLD, "Tahoma"},  {13, FW_NORMAL, "Tahoma"},
-    {13, FW_BOLD, "Tahoma"},   {20, FW_BOLD, "Tahoma"},  {38, FW_BOLD, "Tahoma"},
+    {11, FW_NORMAL, "Tahoma"}, {11, FW_BOLD, "Tahoma"}, {13, FW_NORMAL, "Tahoma"},
+    {13, FW_BOLD, "Tahoma"},   {20, FW_BOLD, "Tahoma"}, {38, FW_BOLD, "Tahoma"},
     {15, FW_BOLD, "Arial"},    {12, FW_BOLD, "Arial"},
 };
 
@@ -106,7 +106,8 @@ void Canvas::RoundBox(int x, int y, int w, int h, int radius, COLORREF c) {
         int inset = 0;
         int dy = i < radius ? radius - i : (i >= h - radius ? i - (h - radius - 1) : 0);
         if (dy > 0) {
-            double dx = std::sqrt(std::max(0.0, static_cast<double>(radius * radius) - (dy - 0.5) * (dy - 0.5)));
+            double dx = std::sqrt(
+                std::max(0.0, static_cast<double>(radius * radius) - (dy - 0.5) * (dy - 0.5)));
             inset = radius - static_cast<int>(std::lround(dx));
         }
         Fill(x + inset, y + i, w - 2 * inset, 1, c);

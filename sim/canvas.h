@@ -16,7 +16,7 @@ constexpr COLORREF Rgb(int r, int g, int b) { return RGB(r, g, b); }
 enum class Font { Small, SmallBold, Normal, Bold, Large, Huge, Rank, RankSmall, kCount };
 
 class Canvas {
-public:
+  public:
     Canvas(int width, int height);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -51,7 +51,7 @@ public:
     // Centred in the box.
     void TextIn(int x, int y, int w, int h, std::string_view text, Font font, COLORREF c);
 
-private:
+  private:
     void Flush() const { ::GdiFlush(); }
     HBRUSH Brush(COLORREF c);
     std::uint32_t* Row(int y) const { return bits_ + static_cast<std::size_t>(y) * width_; }

@@ -10,7 +10,7 @@
 namespace practice {
 
 class EventLog {
-public:
+  public:
     EventLog() = default;
     ~EventLog();
     EventLog(const EventLog&) = delete;
@@ -21,7 +21,7 @@ public:
     // Writes {"t":<ms since start>,<fields>}.
     void Write(std::int64_t ms, const std::string& fields);
 
-private:
+  private:
     HANDLE file_ = INVALID_HANDLE_VALUE;
 };
 

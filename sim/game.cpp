@@ -30,22 +30,9 @@ constexpr Box kPileCard{366, 445, 70, 94};
 
 // The fixed board: top-left corners of its 16 card positions in slot order; the card
 // itself starts one pixel inside. Slot 14 lies on its side.
-constexpr std::array<std::array<int, 2>, 16> kFixedSlots{{{514, 219},
-                                                          {436, 219},
-                                                          {358, 219},
-                                                          {281, 219},
-                                                          {281, 180},
-                                                          {358, 180},
-                                                          {436, 180},
-                                                          {514, 180},
-                                                          {514, 136},
-                                                          {436, 136},
-                                                          {358, 136},
-                                                          {281, 136},
-                                                          {603, 180},
-                                                          {591, 148},
-                                                          {203, 219},
-                                                          {203, 180}}};
+constexpr int kFixedSlots[16][2] = {
+    {514, 219}, {436, 219}, {358, 219}, {281, 219}, {281, 180}, {358, 180}, {436, 180}, {514, 180},
+    {514, 136}, {436, 136}, {358, 136}, {281, 136}, {603, 180}, {591, 148}, {203, 219}, {203, 180}};
 
 constexpr int kCities = 8;
 constexpr int kLevelsPerCity = 8;
@@ -102,10 +89,11 @@ std::vector<BoardCard> PeaksCards() {
 }  // namespace
 
 const char* const Game::kStartScreens[] = {
-    "title",      "continue",     "map",           "map-next",  "ok",
-    "intro",      "board",        "board-peaks",   "board-3star", "board-endgame",
-    "back-a",     "back-b",       "end-stats",     "end-replay", "end-grey",
-    "loading",    nullptr};
+    "title",     "continue",    "map",         "map-next",      "ok",     "intro",
+    "board",     "board-peaks", "board-3star", "board-endgame", "back-a", "back-b",
+    "end-stats", "end-replay",  "end-grey",    "loading",       nullptr};
+
+const char* CityName(int city) { return kCityNames[((city % kCities) + kCities) % kCities]; }
 
 std::string CardName(const Card& c) {
     if (c.wild) return "WILD";
@@ -131,7 +119,9 @@ Game::Game(GameOptions options, LogFn log)
     opt_.greyReplayPercent = std::clamp(opt_.greyReplayPercent, 0, 100);
 }
 
-std::int64_t Game::Dur(int ms) const { return static_cast<std::int64_t>(ms) * 100 / opt_.speedPercent; }
+std::int64_t Game::Dur(int ms) const {
+    return static_cast<std::int64_t>(ms) * 100 / opt_.speedPercent;
+}
 
 bool Game::Start(std::string_view name, std::int64_t nowMs) {
     std::string layout = opt_.layout;
@@ -198,17 +188,26 @@ bool Game::Start(std::string_view name, std::int64_t nowMs) {
 
 std::string Game::ScreenName() const {
     switch (s_.overlay) {
-        case Overlay::Continue: return "continue";
-        case Overlay::Ok: return "ok";
-        case Overlay::BackToGameA: return "back-to-game:a";
-        case Overlay::BackToGameB: return "back-to-game:b";
-        case Overlay::None: break;
+        case Overlay::Continue:
+            return "continue";
+        case Overlay::Ok:
+            return "ok";
+        case Overlay::BackToGameA:
+            return "back-to-game:a";
+        case Overlay::BackToGameB:
+            return "back-to-game:b";
+        case Overlay::None:
+            break;
     }
     switch (s_.screen) {
-        case Screen::Loading: return "loading";
-        case Screen::Title: return "title";
-        case Screen::Map: return s_.nextCityOffered ? "map:next-city" : "map";
-        case Screen::Intro: return "intro";
+        case Screen::Loading:
+            return "loading";
+        case Screen::Title:
+            return "title";
+        case Screen::Map:
+            return s_.nextCityOffered ? "map:next-city" : "map";
+        case Screen::Intro:
+            return "intro";
         case Screen::Board: {
             std::string n = s_.layout == Layout::Fixed ? "board:fixed" : "board:peaks";
             if (s_.endGameLit) n += ":end-game";
@@ -276,7 +275,8 @@ void Game::Advance(std::int64_t nowMs) {
                 Changed();
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -313,12 +313,16 @@ std::string Game::Hit(int x, int y, std::int64_t nowMs, bool act) {
                 Changed();
             }
             return "button:back to game";
-        case Overlay::None: break;
+        case Overlay::None:
+            break;
     }
     switch (s_.screen) {
-        case Screen::Loading: return "nothing";
-        case Screen::Title: return ClickTitle(x, y, act, nowMs);
-        case Screen::Map: return ClickMap(x, y, act, nowMs);
+        case Screen::Loading:
+            return "nothing";
+        case Screen::Title:
+            return ClickTitle(x, y, act, nowMs);
+        case Screen::Map:
+            return ClickMap(x, y, act, nowMs);
         case Screen::Intro:
             if (kIntroPlay.Contains(x, y)) {
                 if (act) {
@@ -333,8 +337,10 @@ std::string Game::Hit(int x, int y, std::int64_t nowMs, bool act) {
                 return "button:close";
             }
             return "nothing";
-        case Screen::Board: return ClickBoard(x, y, act, nowMs);
-        case Screen::EndOfLevel: return ClickEnd(x, y, act, nowMs);
+        case Screen::Board:
+            return ClickBoard(x, y, act, nowMs);
+        case Screen::EndOfLevel:
+            return ClickEnd(x, y, act, nowMs);
     }
     return "nothing";
 }
@@ -454,7 +460,8 @@ void Game::EnterCity(int city, bool welcome) {
     s_.pins.clear();
     // Markers sit on the scan grid (columns 135 + 5i, rows 164 + 5j) or, for two levels
     // of each city, just off it.
-    int offA = r.Below(kLevelsPerCity), offB = (offA + 1 + r.Below(kLevelsPerCity - 1)) % kLevelsPerCity;
+    int offA = r.Below(kLevelsPerCity),
+        offB = (offA + 1 + r.Below(kLevelsPerCity - 1)) % kLevelsPerCity;
     std::vector<std::array<int, 2>> spots;
     for (int tries = 0; spots.size() < kLevelsPerCity && tries < 5000; ++tries) {
         int gx = 135 + 5 * r.Between(5, 105);  // 160 .. 660
@@ -488,9 +495,9 @@ void Game::EnterCity(int city, bool welcome) {
 void Game::StartLevel(std::int64_t nowMs) {
     Rng deal = Rng::Stream(opt_.seed, "deal", s_.city, s_.level, s_.attempt);
     play_ = Rng::Stream(opt_.seed, "play", s_.city, s_.level, s_.attempt);
-    bool peaks = opt_.layout == "peaks" ||
-                 (opt_.layout == "mixed" &&
-                  Rng::Stream(opt_.seed, "layout", s_.city, s_.level).Chance(35));
+    bool peaks =
+        opt_.layout == "peaks" ||
+        (opt_.layout == "mixed" && Rng::Stream(opt_.seed, "layout", s_.city, s_.level).Chance(35));
     s_.layout = peaks ? Layout::Peaks : Layout::Fixed;
     s_.cards = peaks ? PeaksCards() : FixedCards();
     s_.backIndex = (s_.city * 3 + s_.level) % 11;
@@ -498,13 +505,15 @@ void Game::StartLevel(std::int64_t nowMs) {
     pool_.clear();
     for (int suit = 0; suit < 4; ++suit)
         for (int rank = 1; rank <= 13; ++rank) pool_.push_back({rank, suit, false});
-    for (int i = static_cast<int>(pool_.size()) - 1; i > 0; --i) std::swap(pool_[i], pool_[deal.Below(i + 1)]);
+    for (int i = static_cast<int>(pool_.size()) - 1; i > 0; --i)
+        std::swap(pool_[i], pool_[deal.Below(i + 1)]);
     s_.pile = {TakeFromPool(nullptr), false};
     // Face-down cards get their values only when they are uncovered.
     OpenUncovered();
     int faceDown = 0;
     for (const BoardCard& c : s_.cards) faceDown += c.faceUp ? 0 : 1;
-    s_.drawLeft = std::min<int>(peaks ? 20 : kFixedDraws, static_cast<int>(pool_.size()) - faceDown);
+    s_.drawLeft =
+        std::min<int>(peaks ? 20 : kFixedDraws, static_cast<int>(pool_.size()) - faceDown);
     drawPileSize_ = s_.drawLeft;
     s_.firstClassLit = deal.Chance(30);
     s_.jetWashLit = deal.Chance(20);
@@ -553,8 +562,8 @@ void Game::FinishLevel(bool won, std::int64_t nowMs) {
         ++totals_.threeStarWins;
         pendingThreeStar_ = true;
     }
-    Log("\"ev\":\"level_end\",\"city\":" + std::to_string(s_.city) + ",\"level\":" +
-        std::to_string(s_.level) + ",\"attempt\":" + std::to_string(s_.attempt) +
+    Log("\"ev\":\"level_end\",\"city\":" + std::to_string(s_.city) +
+        ",\"level\":" + std::to_string(s_.level) + ",\"attempt\":" + std::to_string(s_.attempt) +
         ",\"won\":" + (won ? "true" : "false") + ",\"stars\":" + std::to_string(s_.stars) +
         ",\"board_left\":" + std::to_string(left) + ",\"draw_left\":" +
         std::to_string(s_.drawLeft) + ",\"moves\":" + std::to_string(movesThisLevel_) +
@@ -604,7 +613,8 @@ void Game::PlayCard(BoardCard& c, std::int64_t nowMs) {
     s_.pile = {c.card, false};
     s_.flights.push_back({c.card, c.box, nowMs, nowMs + Dur(220), before});
     ++totals_.cardsPlayed;
-    Log("\"ev\":\"play\",\"card\":" + Quote(CardName(c.card)) + ",\"slot\":" + std::to_string(c.slot));
+    Log("\"ev\":\"play\",\"card\":" + Quote(CardName(c.card)) +
+        ",\"slot\":" + std::to_string(c.slot));
     OpenUncovered();
     if (!s_.firstClassLit && play_.Chance(10)) s_.firstClassLit = true;
     AfterMove(nowMs);
@@ -616,7 +626,8 @@ void Game::DrawCard(std::int64_t nowMs) {
     s_.pile = {TakeFromPool(FirstOpenCard()), true};
     s_.flights.push_back({s_.pile.card, kDrawPile, nowMs, nowMs + Dur(200), before});
     ++totals_.draws;
-    Log("\"ev\":\"draw\",\"card\":" + Quote(CardName(s_.pile.card)) + ",\"left\":" + std::to_string(s_.drawLeft));
+    Log("\"ev\":\"draw\",\"card\":" + Quote(CardName(s_.pile.card)) +
+        ",\"left\":" + std::to_string(s_.drawLeft));
     if (!s_.jetWashLit && play_.Chance(8)) s_.jetWashLit = true;
     AfterMove(nowMs);
 }

@@ -33,6 +33,7 @@ struct Card {
 };
 
 std::string CardName(const Card& c);  // "7H", "10S", "QD", "WILD"
+const char* CityName(int city);
 bool Fits(const Card& open, const Card& pile);
 
 // What the pile shows: the card, and whether it came off the draw pile (a drawn card shows
@@ -72,9 +73,9 @@ struct LevelPin {
 
 struct GameOptions {
     std::uint64_t seed = 1;
-    int speedPercent = 100;      // pace of the game's own animations: 200 = twice as fast
-    int luckPercent = 40;        // chance that a drawn or uncovered card fits
-    int greyReplayPercent = 10;  // chance that an end of level offers no replay
+    int speedPercent = 100;        // pace of the game's own animations: 200 = twice as fast
+    int luckPercent = 40;          // chance that a drawn or uncovered card fits
+    int greyReplayPercent = 10;    // chance that an end of level offers no replay
     std::string layout = "mixed";  // "fixed", "peaks" or "mixed"
     bool freeze = false;           // no timed changes: the start screen stays as it is
 };
@@ -124,7 +125,7 @@ struct GameTotals {
 };
 
 class Game {
-public:
+  public:
     using LogFn = std::function<void(const std::string& jsonFields)>;
 
     Game(GameOptions options, LogFn log);
@@ -143,7 +144,7 @@ public:
     std::uint32_t Version() const { return version_; }
     static const char* const kStartScreens[];
 
-private:
+  private:
     void Advance(std::int64_t nowMs);
     std::string Hit(int x, int y, std::int64_t nowMs, bool act);
     std::string ClickTitle(int x, int y, bool act, std::int64_t nowMs);
@@ -165,7 +166,9 @@ private:
     void NoteScreen(std::int64_t nowMs);
     std::int64_t Dur(int ms) const;
     void Changed() { ++version_; }
-    void Log(const std::string& fields) { if (log_) log_(fields); }
+    void Log(const std::string& fields) {
+        if (log_) log_(fields);
+    }
 
     GameOptions opt_;
     LogFn log_;

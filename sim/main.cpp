@@ -2,10 +2,12 @@
 // titles, a fake toolbar, and the page area (class "Chrome_RenderWidgetHostHWND") that shows
 // the game in its top-left 800 x 600 pixels, takes the clicks and follows the window's size.
 #include <windows.h>
-#include <windowsx.h>
+// After windows.h:
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +34,7 @@ class App;
 App* g_app = nullptr;  // for the low-level mouse hook, which carries no user data
 
 class App {
-public:
+  public:
     App(HINSTANCE instance, Options options)
         : instance_(instance),
           opt_(std::move(options)),
@@ -47,17 +49,23 @@ public:
     }
 
     ~App() {
-        for (HBRUSH b : {toolbarBrush_, tabBrush_, addressBrush_, pageBrush_, coverBrush_}) ::DeleteObject(b);
+        for (HBRUSH b : {toolbarBrush_, tabBrush_, addressBrush_, pageBrush_, coverBrush_})
+            ::DeleteObject(b);
     }
 
     int Run() {
-        if (!opt_.logPath.empty() && !log_.Open(opt_.logPath)) return Fail("cannot open the log file");
+        if (!opt_.logPath.empty() && !log_.Open(opt_.logPath))
+            return Fail("cannot open the log file");
         if (!opt_.error.empty()) return Fail(opt_.error);
         if (opt_.selfTestFrames > 0)
-            return RunSelfTest(opt_.game, opt_.selfTestFrames, [this](const std::string& f) { Log(f); }) == 0 ? 0 : 1;
+            return RunSelfTest(opt_.game, opt_.selfTestFrames,
+                               [this](const std::string& f) { Log(f); }) == 0
+                       ? 0
+                       : 1;
         if (!game_.Start(opt_.start, 0)) return Fail("unknown start screen " + opt_.start);
         Register();
-        clock_ = ::CreateWindowExW(0, kClockClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance_, this);
+        clock_ = ::CreateWindowExW(0, kClockClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                   instance_, this);
         ::SetTimer(clock_, kTickTimerId, kTickTimerMs, nullptr);
         RECT r{0, 0, opt_.pageWidth, opt_.pageHeight + kToolbarHeight};
         ::AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0);
@@ -70,7 +78,8 @@ public:
         CreateFrame(opt_.hasPos ? opt_.posX : 40, opt_.hasPos ? opt_.posY : 40, r.right - r.left,
                     r.bottom - r.top, opt_.minimized);
         if (opt_.focus) Focus();
-        if (opt_.watchDesktop) hook_ = ::SetWindowsHookExW(WH_MOUSE_LL, &App::MouseHook, instance_, 0);
+        if (opt_.watchDesktop)
+            hook_ = ::SetWindowsHookExW(WH_MOUSE_LL, &App::MouseHook, instance_, 0);
         Render();
         MSG msg;
         while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
@@ -81,7 +90,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     std::int64_t Now() const { return static_cast<std::int64_t>(::GetTickCount64() - start_); }
     void Log(const std::string& fields) { log_.Write(Now(), fields); }
 
@@ -101,7 +110,7 @@ private:
         wc.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
         wc.lpfnWndProc = &App::Proc<&App::FrameMessage>;
         wc.lpszClassName = kFrameClass;
-        wc.hIcon = ::LoadIconW(nullptr, MAKEINTRESOURCEW(32512));       // IDI_APPLICATION
+        wc.hIcon = ::LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
         ::RegisterClassExW(&wc);
         wc.hIcon = nullptr;
         wc.lpfnWndProc = &App::Proc<&App::PageMessage>;
@@ -120,15 +129,17 @@ private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (msg == WM_NCCREATE) {
             auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
-            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                                reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
         }
         auto* app = reinterpret_cast<App*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
         return app ? (app->*Handler)(hwnd, msg, wp, lp) : ::DefWindowProcW(hwnd, msg, wp, lp);
     }
 
     void CreateFrame(int x, int y, int w, int h, bool minimized) {
-        frame_ = ::CreateWindowExW(0, kFrameClass, WindowTitle(opt_.title), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                                   x, y, w, h, nullptr, nullptr, instance_, this);
+        frame_ = ::CreateWindowExW(0, kFrameClass, WindowTitle(opt_.title),
+                                   WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, w, h, nullptr,
+                                   nullptr, instance_, this);
         ::ShowWindow(frame_, minimized ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL);
         ::UpdateWindow(frame_);
         LogGeometry();
@@ -139,22 +150,30 @@ private:
     LRESULT FrameMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         switch (msg) {
             case WM_CREATE:
-                page_ = ::CreateWindowExW(0, kPageClass, L"", WS_CHILD | WS_VISIBLE, 0, kToolbarHeight, 10, 10,
-                                          hwnd, nullptr, instance_, this);
+                page_ = ::CreateWindowExW(0, kPageClass, L"", WS_CHILD | WS_VISIBLE, 0,
+                                          kToolbarHeight, 10, 10, hwnd, nullptr, instance_, this);
                 return 0;
             case WM_SIZE: {
                 int w = LOWORD(lp), h = HIWORD(lp);
-                if (page_) ::MoveWindow(page_, 0, kToolbarHeight, w, std::max(0, h - kToolbarHeight), TRUE);
+                if (page_)
+                    ::MoveWindow(page_, 0, kToolbarHeight, w, std::max(0, h - kToolbarHeight),
+                                 TRUE);
                 LogGeometry();
                 return 0;
             }
-            case WM_MOVE: LogGeometry(); return 0;
-            case WM_PAINT: PaintToolbar(hwnd); return 0;
-            case WM_LBUTTONDOWN:
-                Log("\"ev\":\"toolbar_click\",\"x\":" + std::to_string(GET_X_LPARAM(lp)) + ",\"y\":" +
-                    std::to_string(GET_Y_LPARAM(lp)));
+            case WM_MOVE:
+                LogGeometry();
                 return 0;
-            case WM_CLOSE: Quit("closed"); return 0;
+            case WM_PAINT:
+                PaintToolbar(hwnd);
+                return 0;
+            case WM_LBUTTONDOWN:
+                Log("\"ev\":\"toolbar_click\",\"x\":" + std::to_string(GET_X_LPARAM(lp)) +
+                    ",\"y\":" + std::to_string(GET_Y_LPARAM(lp)));
+                return 0;
+            case WM_CLOSE:
+                Quit("closed");
+                return 0;
             case WM_DESTROY:
                 frame_ = page_ = nullptr;
                 if (quitting_) ::PostQuitMessage(0);
@@ -189,7 +208,8 @@ private:
 
     LRESULT PageMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         switch (msg) {
-            case WM_ERASEBKGND: return 1;
+            case WM_ERASEBKGND:
+                return 1;
             case WM_PAINT: {
                 PAINTSTRUCT ps;
                 HDC dc = ::BeginPaint(hwnd, &ps);
@@ -203,22 +223,31 @@ private:
                 ::EndPaint(hwnd, &ps);
                 return 0;
             }
-            case WM_SIZE: LogGeometry(); return 0;
-            case WM_LBUTTONDOWN: ButtonDown(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); return 0;
+            case WM_SIZE:
+                LogGeometry();
+                return 0;
+            case WM_LBUTTONDOWN:
+                ButtonDown(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+                return 0;
             case WM_KEYDOWN:
             case WM_KEYUP:
                 // Keys reach the page only while it has the focus, so these show that it had.
                 if (!(msg == WM_KEYDOWN && (lp & (1 << 30))))
-                    Log(std::string("\"ev\":\"") + (msg == WM_KEYDOWN ? "key_down" : "key_up") + "\",\"vk\":" + std::to_string(wp));
+                    Log(std::string("\"ev\":\"") + (msg == WM_KEYDOWN ? "key_down" : "key_up") +
+                        "\",\"vk\":" + std::to_string(wp));
                 return 0;
-            case WM_LBUTTONUP: ButtonUp(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); return 0;
+            case WM_LBUTTONUP:
+                ButtonUp(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+                return 0;
         }
         return ::DefWindowProcW(hwnd, msg, wp, lp);
     }
 
     void ButtonDown(int x, int y) {
         ::SetCapture(page_);
-        if (down_) Log("\"ev\":\"press_without_release\",\"x\":" + std::to_string(downX_) + ",\"y\":" + std::to_string(downY_));
+        if (down_)
+            Log("\"ev\":\"press_without_release\",\"x\":" + std::to_string(downX_) +
+                ",\"y\":" + std::to_string(downY_));
         down_ = true;
         downX_ = x;
         downY_ = y;
@@ -227,7 +256,8 @@ private:
     void ButtonUp(int x, int y) {
         ::ReleaseCapture();
         if (!down_) {
-            Log("\"ev\":\"release_without_press\",\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y));
+            Log("\"ev\":\"release_without_press\",\"x\":" + std::to_string(x) +
+                ",\"y\":" + std::to_string(y));
             return;
         }
         down_ = false;
@@ -235,8 +265,10 @@ private:
         std::string hit = game_.Click(downX_, downY_, x, y, Now());
         ++clicks_;
         if (hit == "nothing") ++nothing_;
-        std::string fields = "\"ev\":\"click\",\"x\":" + std::to_string(downX_) + ",\"y\":" + std::to_string(downY_);
-        if (x != downX_ || y != downY_) fields += ",\"up\":[" + std::to_string(x) + "," + std::to_string(y) + "]";
+        std::string fields =
+            "\"ev\":\"click\",\"x\":" + std::to_string(downX_) + ",\"y\":" + std::to_string(downY_);
+        if (x != downX_ || y != downY_)
+            fields += ",\"up\":[" + std::to_string(x) + "," + std::to_string(y) + "]";
         Log(fields + ",\"hit\":" + JsonQuote(hit) + ",\"screen\":" + JsonQuote(before));
         Tick();
     }
@@ -263,9 +295,9 @@ private:
         if (cover_ || !page_) return;
         RECT r;
         ::GetWindowRect(page_, &r);
-        cover_ = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kCoverClass, L"Cover",
-                                   WS_POPUP | WS_VISIBLE, r.left - 40, r.top - 40, 240, 160, nullptr, nullptr,
-                                   instance_, this);
+        cover_ = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kCoverClass,
+                                   L"Cover", WS_POPUP | WS_VISIBLE, r.left - 40, r.top - 40, 240,
+                                   160, nullptr, nullptr, instance_, this);
     }
 
     // ---- Clock, script and end ------------------------------------------------------------
@@ -282,8 +314,10 @@ private:
         std::int64_t now = Now();
         game_.Update(now);
         const GameState& s = game_.State();
-        if (game_.Version() != drawnVersion_ || !s.flights.empty() || s.screen == Screen::Loading) Render();
-        while (nextStep_ < opt_.script.size() && now >= opt_.script[nextStep_].atSeconds * 1000) RunStep(opt_.script[nextStep_++]);
+        if (game_.Version() != drawnVersion_ || !s.flights.empty() || s.screen == Screen::Loading)
+            Render();
+        while (nextStep_ < opt_.script.size() && now >= opt_.script[nextStep_].atSeconds * 1000)
+            RunStep(opt_.script[nextStep_++]);
         if (opt_.durationSeconds > 0 && now >= opt_.durationSeconds * 1000) Quit("duration");
     }
 
@@ -294,7 +328,8 @@ private:
     }
 
     void RunStep(const ScriptStep& step) {
-        Log("\"ev\":\"script\",\"action\":" + JsonQuote(step.action) + (step.arg.empty() ? "" : ",\"arg\":" + JsonQuote(step.arg)));
+        Log("\"ev\":\"script\",\"action\":" + JsonQuote(step.action) +
+            (step.arg.empty() ? "" : ",\"arg\":" + JsonQuote(step.arg)));
         const std::string& a = step.action;
         if (a == "minimize" && frame_) {
             ::ShowWindow(frame_, SW_MINIMIZE);
@@ -322,7 +357,8 @@ private:
                 ::GetWindowRect(frame_, &fr);
                 ::GetWindowRect(page_, &pr);
                 ::SetWindowPos(frame_, nullptr, 0, 0, fr.right - fr.left + w - (pr.right - pr.left),
-                               fr.bottom - fr.top + h - (pr.bottom - pr.top), SWP_NOMOVE | SWP_NOZORDER);
+                               fr.bottom - fr.top + h - (pr.bottom - pr.top),
+                               SWP_NOMOVE | SWP_NOZORDER);
             }
         } else if (a == "move" && frame_) {
             int x = 0, y = 0;
@@ -338,7 +374,8 @@ private:
         ::SetForegroundWindow(frame_);
         ::SetActiveWindow(frame_);
         ::SetFocus(page_);
-        Log(std::string("\"ev\":\"focus\",\"foreground\":") + (::GetForegroundWindow() == frame_ ? "true" : "false") +
+        Log(std::string("\"ev\":\"focus\",\"foreground\":") +
+            (::GetForegroundWindow() == frame_ ? "true" : "false") +
             ",\"focus\":" + (::GetFocus() == page_ ? "true" : "false"));
     }
 
@@ -347,11 +384,12 @@ private:
         RECT fr, pr;
         ::GetWindowRect(frame_, &fr);
         ::GetWindowRect(page_, &pr);
-        std::string g = "\"frame\":[" + std::to_string(fr.left) + "," + std::to_string(fr.top) + "," +
-                        std::to_string(fr.right - fr.left) + "," + std::to_string(fr.bottom - fr.top) +
-                        "],\"page\":[" + std::to_string(pr.left) + "," + std::to_string(pr.top) + "," +
-                        std::to_string(pr.right - pr.left) + "," + std::to_string(pr.bottom - pr.top) +
-                        "],\"minimized\":" + (::IsIconic(frame_) ? "true" : "false");
+        std::string g =
+            "\"frame\":[" + std::to_string(fr.left) + "," + std::to_string(fr.top) + "," +
+            std::to_string(fr.right - fr.left) + "," + std::to_string(fr.bottom - fr.top) +
+            "],\"page\":[" + std::to_string(pr.left) + "," + std::to_string(pr.top) + "," +
+            std::to_string(pr.right - pr.left) + "," + std::to_string(pr.bottom - pr.top) +
+            "],\"minimized\":" + (::IsIconic(frame_) ? "true" : "false");
         if (g == lastGeometry_) return;
         lastGeometry_ = g;
         Log("\"ev\":\"window\"," + g);
@@ -379,8 +417,9 @@ private:
         HWND under = ::WindowFromPoint(pt);
         wchar_t cls[64] = L"";
         if (under) ::GetClassNameW(under, cls, 64);
-        Log("\"ev\":\"desktop_press\",\"x\":" + std::to_string(pt.x) + ",\"y\":" + std::to_string(pt.y) +
-            ",\"button\":" + (left ? "\"left\"" : "\"right\"") + ",\"window_class\":" + JsonQuote(Narrow(cls)));
+        Log("\"ev\":\"desktop_press\",\"x\":" + std::to_string(pt.x) +
+            ",\"y\":" + std::to_string(pt.y) + ",\"button\":" + (left ? "\"left\"" : "\"right\"") +
+            ",\"window_class\":" + JsonQuote(Narrow(cls)));
     }
 
     void Quit(const char* why) {
@@ -388,20 +427,24 @@ private:
         quitting_ = true;
         const GameTotals& t = game_.Totals();
         char rate[32];
-        std::snprintf(rate, sizeof rate, "%.4f", clicks_ ? static_cast<double>(nothing_) / clicks_ : 0.0);
-        Log("\"ev\":\"summary\",\"reason\":" + JsonQuote(why) + ",\"seconds\":" + std::to_string(Now() / 1000.0) +
-            ",\"clicks\":" + std::to_string(clicks_) + ",\"nothing\":" + std::to_string(nothing_) +
-            ",\"nothing_rate\":" + rate + ",\"presses_outside_page\":" + std::to_string(outsidePresses_) +
+        std::snprintf(rate, sizeof rate, "%.4f",
+                      clicks_ ? static_cast<double>(nothing_) / clicks_ : 0.0);
+        Log("\"ev\":\"summary\",\"reason\":" + JsonQuote(why) + ",\"seconds\":" +
+            std::to_string(Now() / 1000.0) + ",\"clicks\":" + std::to_string(clicks_) +
+            ",\"nothing\":" + std::to_string(nothing_) + ",\"nothing_rate\":" + rate +
+            ",\"presses_outside_page\":" + std::to_string(outsidePresses_) +
             ",\"levels_started\":" + std::to_string(t.levelsStarted) + ",\"levels_finished\":" +
             std::to_string(t.levelsFinished) + ",\"levels_won\":" + std::to_string(t.levelsWon) +
             ",\"three_star_wins\":" + std::to_string(t.threeStarWins) + ",\"cards_played\":" +
-            std::to_string(t.cardsPlayed) + ",\"draws\":" + std::to_string(t.draws) + ",\"first_class\":" +
-            std::to_string(t.firstClass) + ",\"jet_wash\":" + std::to_string(t.jetWash) +
-            ",\"screens_shown\":" + std::to_string(t.screensShown) + ",\"last_screen\":" +
-            JsonQuote(game_.ScreenName()));
+            std::to_string(t.cardsPlayed) + ",\"draws\":" + std::to_string(t.draws) +
+            ",\"first_class\":" + std::to_string(t.firstClass) + ",\"jet_wash\":" +
+            std::to_string(t.jetWash) + ",\"screens_shown\":" + std::to_string(t.screensShown) +
+            ",\"last_screen\":" + JsonQuote(game_.ScreenName()));
         if (cover_) ::DestroyWindow(cover_);
-        if (frame_) ::DestroyWindow(frame_);
-        else ::PostQuitMessage(0);
+        if (frame_)
+            ::DestroyWindow(frame_);
+        else
+            ::PostQuitMessage(0);
     }
 
     HINSTANCE instance_;

@@ -57,10 +57,14 @@ std::string Narrow(const std::wstring& s) {
 
 const wchar_t* WindowTitle(int n) {
     switch (n) {
-        case 2: return L"Jet Set Solitaire | Free Online Solitaire Game | Pogo - Torch";
-        case 3: return L"undefined - Google Chrome";
-        case 4: return L"undefined - Torch";
-        default: return L"Jet Set Solitaire | Free Online Solitaire Game | Pogo - Google Chrome";
+        case 2:
+            return L"Jet Set Solitaire | Free Online Solitaire Game | Pogo - Torch";
+        case 3:
+            return L"undefined - Google Chrome";
+        case 4:
+            return L"undefined - Torch";
+        default:
+            return L"Jet Set Solitaire | Free Online Solitaire Game | Pogo - Google Chrome";
     }
 }
 
@@ -72,8 +76,10 @@ Options ParseOptions(const std::vector<std::wstring>& args) {
         std::wstring wvalue = hasValue ? args[i + 1] : L"";
         std::string v = Narrow(wvalue);
         auto need = [&]() {
-            if (!hasValue) o.error = "missing value after " + a;
-            else ++i;
+            if (!hasValue)
+                o.error = "missing value after " + a;
+            else
+                ++i;
             return hasValue;
         };
         int n = 0;
@@ -86,9 +92,11 @@ Options ParseOptions(const std::vector<std::wstring>& args) {
         } else if (a == "--no-desktop-watch") {
             o.watchDesktop = false;
         } else if (a == "--title") {
-            if (need() && (!ParseInt(v, o.title) || o.title < 1 || o.title > 4)) o.error = "--title takes 1 to 4";
+            if (need() && (!ParseInt(v, o.title) || o.title < 1 || o.title > 4))
+                o.error = "--title takes 1 to 4";
         } else if (a == "--page") {
-            if (need() && (!ParsePair(v, 'x', o.pageWidth, o.pageHeight) || o.pageWidth < 50 || o.pageHeight < 50))
+            if (need() && (!ParsePair(v, 'x', o.pageWidth, o.pageHeight) || o.pageWidth < 50 ||
+                           o.pageHeight < 50))
                 o.error = "--page takes WxH";
         } else if (a == "--pos") {
             if (need()) {
@@ -98,16 +106,19 @@ Options ParseOptions(const std::vector<std::wstring>& args) {
         } else if (a == "--seed") {
             if (need()) o.game.seed = std::strtoull(v.c_str(), nullptr, 10);
         } else if (a == "--speed") {
-            if (need() && (!ParseInt(v, n) || n < 10 || n > 10000)) o.error = "--speed takes 10 to 10000";
+            if (need() && (!ParseInt(v, n) || n < 10 || n > 10000))
+                o.error = "--speed takes 10 to 10000";
             o.game.speedPercent = n;
         } else if (a == "--luck") {
             if (need() && (!ParseInt(v, n) || n < 0 || n > 100)) o.error = "--luck takes 0 to 100";
             o.game.luckPercent = n;
         } else if (a == "--grey-replay") {
-            if (need() && (!ParseInt(v, n) || n < 0 || n > 100)) o.error = "--grey-replay takes 0 to 100";
+            if (need() && (!ParseInt(v, n) || n < 0 || n > 100))
+                o.error = "--grey-replay takes 0 to 100";
             o.game.greyReplayPercent = n;
         } else if (a == "--layout") {
-            if (need() && v != "fixed" && v != "peaks" && v != "mixed") o.error = "--layout takes fixed, peaks or mixed";
+            if (need() && v != "fixed" && v != "peaks" && v != "mixed")
+                o.error = "--layout takes fixed, peaks or mixed";
             o.game.layout = v;
         } else if (a == "--start") {
             if (need()) o.start = v;
@@ -116,9 +127,11 @@ Options ParseOptions(const std::vector<std::wstring>& args) {
         } else if (a == "--duration") {
             if (need()) o.durationSeconds = std::strtod(v.c_str(), nullptr);
         } else if (a == "--self-test") {
-            if (need() && (!ParseInt(v, o.selfTestFrames) || o.selfTestFrames < 1)) o.error = "--self-test takes a frame count";
+            if (need() && (!ParseInt(v, o.selfTestFrames) || o.selfTestFrames < 1))
+                o.error = "--self-test takes a frame count";
         } else if (a == "--script") {
-            if (need() && !ParseScript(v, o.script)) o.error = "--script takes T:action;T:action...";
+            if (need() && !ParseScript(v, o.script))
+                o.error = "--script takes T:action;T:action...";
         } else {
             o.error = "unknown option " + a;
         }

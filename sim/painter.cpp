@@ -39,9 +39,9 @@ constexpr COLORREF kGoldBottom = Rgb(235, 219, 81);
 constexpr COLORREF kFoldGrey = Rgb(117, 117, 117);
 constexpr COLORREF kPowerReady = Rgb(7, 67, 115);
 constexpr std::array<COLORREF, 11> kCardBacks = {
-    Rgb(141, 33, 56),  Rgb(61, 126, 32), Rgb(166, 62, 22), Rgb(165, 33, 126),
+    Rgb(141, 33, 56),  Rgb(61, 126, 32),  Rgb(166, 62, 22), Rgb(165, 33, 126),
     Rgb(35, 161, 135), Rgb(127, 62, 153), Rgb(57, 69, 204), Rgb(111, 2, 23),
-    Rgb(57, 111, 27),  Rgb(35, 78, 42),  Rgb(149, 106, 6)};
+    Rgb(57, 111, 27),  Rgb(35, 78, 42),   Rgb(149, 106, 6)};
 // Open cards of the other boards carry a city stamp in one of these.
 constexpr std::array<COLORREF, 3> kStamps = {Rgb(200, 212, 222), Rgb(20, 72, 129), Rgb(66, 0, 0)};
 
@@ -58,7 +58,8 @@ constexpr Box kPileCard{366, 445, 70, 94};
 
 COLORREF Mix(COLORREF a, COLORREF b, int percentB) {
     auto m = [&](int x, int y) { return x + (y - x) * percentB / 100; };
-    return RGB(m(GetRValue(a), GetRValue(b)), m(GetGValue(a), GetGValue(b)), m(GetBValue(a), GetBValue(b)));
+    return RGB(m(GetRValue(a), GetRValue(b)), m(GetGValue(a), GetGValue(b)),
+               m(GetBValue(a), GetBValue(b)));
 }
 
 // Places a label inside a button so that it leaves the point (keepX, keepY) uncovered:
@@ -101,7 +102,8 @@ void Suit(Canvas& cv, int cx, int cy, int s, int suit) {
             cv.Disc(cx + h, cy + s / 4, h, c);
             POINT p[] = {{cx - s, cy + s / 8}, {cx + s + 1, cy + s / 8}, {cx, cy - s}};
             cv.Polygon(p, 3, c);
-            POINT stem[] = {{cx, cy + s / 4}, {cx - s / 3, cy + s + 1}, {cx + s / 3 + 1, cy + s + 1}};
+            POINT stem[] = {
+                {cx, cy + s / 4}, {cx - s / 3, cy + s + 1}, {cx + s / 3 + 1, cy + s + 1}};
             cv.Polygon(stem, 3, c);
             break;
         }
@@ -153,7 +155,8 @@ void CardBack(Canvas& cv, Box b, int backIndex) {
     cv.Fill(b.x + b.w - 6, b.y + 4, 2, b.h - 8, light);
     for (int y = b.y + 9; y < b.y + b.h - 9; ++y)
         for (int x = b.x + 9; x < b.x + b.w - 9; ++x)
-            if (((x - b.x) + (y - b.y)) % 10 == 0 || ((x - b.x) - (y - b.y) + 200) % 10 == 0) cv.Pixel(x, y, light);
+            if (((x - b.x) + (y - b.y)) % 10 == 0 || ((x - b.x) - (y - b.y) + 200) % 10 == 0)
+                cv.Pixel(x, y, light);
 }
 
 void DimAndDialog(Canvas& cv) { cv.Dim(40); }
@@ -166,7 +169,8 @@ void Loading(Canvas& cv, std::int64_t nowMs) {
     int lit = static_cast<int>((nowMs / 120) % 8);
     static const int dx[] = {0, 14, 20, 14, 0, -14, -20, -14};
     static const int dy[] = {-20, -14, 0, 14, 20, 14, 0, -14};
-    for (int i = 0; i < 8; ++i) cv.Disc(400 + dx[i], 330 + dy[i], 4, i == lit ? Rgb(230, 236, 250) : Rgb(70, 84, 118));
+    for (int i = 0; i < 8; ++i)
+        cv.Disc(400 + dx[i], 330 + dy[i], 4, i == lit ? Rgb(230, 236, 250) : Rgb(70, 84, 118));
 }
 
 void Title(Canvas& cv) {
@@ -183,7 +187,8 @@ void Title(Canvas& cv) {
     cv.TextIn(193, 116, 414, 46, "Jet Set", Font::Huge, Rgb(52, 36, 110));
     cv.TextIn(193, 196, 414, 46, "Solitaire", Font::Huge, Rgb(52, 36, 110));
     // A plane over the runway.
-    POINT plane[] = {{560, 300}, {700, 286}, {716, 292}, {700, 298}, {660, 302}, {630, 322}, {616, 322}, {630, 303}, {560, 306}};
+    POINT plane[] = {{560, 300}, {700, 286}, {716, 292}, {700, 298}, {660, 302},
+                     {630, 322}, {616, 322}, {630, 303}, {560, 306}};
     cv.Polygon(plane, 9, Rgb(236, 238, 246));
     // The runway.
     cv.Fill(0, 330, 800, 140, kTitleGround);
@@ -215,7 +220,6 @@ void ContinueDialog(Canvas& cv) {
 }
 
 void Map(Canvas& cv, const GameState& s) {
-    static const char* const cities[] = {"Paris", "Rome", "Cairo", "Tokyo", "Sydney", "Rio", "New York", "London"};
     cv.Fill(0, 0, 800, 600, Rgb(126, 178, 104));
     // A river, parks and roads.
     for (int y = 0; y < 600; ++y) {
@@ -225,10 +229,11 @@ void Map(Canvas& cv, const GameState& s) {
     cv.Disc(640, 150, 46, Rgb(96, 152, 82));
     cv.Disc(250, 480, 34, Rgb(96, 152, 82));
     for (int i = 0; i < 6; ++i) cv.Line(0, 120 + 80 * i, 800, 90 + 85 * i, 4, Rgb(226, 214, 178));
-    for (int i = 0; i < 5; ++i) cv.Line(120 + 150 * i, 60, 90 + 160 * i, 540, 4, Rgb(226, 214, 178));
+    for (int i = 0; i < 5; ++i)
+        cv.Line(120 + 150 * i, 60, 90 + 160 * i, 540, 4, Rgb(226, 214, 178));
     // City banner.
     cv.RoundBox(250, 10, 300, 50, 12, Rgb(250, 250, 246));
-    cv.TextIn(250, 12, 300, 28, cities[s.city % 8], Font::Large, kNavyText);
+    cv.TextIn(250, 12, 300, 28, CityName(s.city), Font::Large, kNavyText);
     cv.TextIn(250, 38, 300, 18, "Choose a level", Font::Small, Rgb(90, 96, 120));
     // Cities panel at the bottom left.
     cv.RoundBox(12, 550, 139, 43, 8, kDialogBlue);
@@ -238,14 +243,16 @@ void Map(Canvas& cv, const GameState& s) {
     for (std::size_t i = 1; i < s.pins.size(); ++i) {
         const LevelPin& a = s.pins[i - 1];
         const LevelPin& b = s.pins[i];
-        cv.Line(a.centerX(), a.centerY() + 30, b.centerX(), b.centerY() + 30, 2, Rgb(244, 240, 226));
+        cv.Line(a.centerX(), a.centerY() + 30, b.centerX(), b.centerY() + 30, 2,
+                Rgb(244, 240, 226));
     }
     for (const LevelPin& pin : s.pins) {
         int cx = pin.centerX(), cy = pin.centerY();
         cv.Fill(cx - 1, cy + 12, 2, pin.markerY - cy - 12, Rgb(20, 60, 95));
         cv.Fill(pin.markerX, pin.markerY, 4, 4, kLevelMarker);
         cv.Disc(cx, cy, 14, Rgb(20, 60, 95));
-        int stars = pin.number < static_cast<int>(s.levelStars.size()) ? s.levelStars[pin.number] : 0;
+        int stars =
+            pin.number < static_cast<int>(s.levelStars.size()) ? s.levelStars[pin.number] : 0;
         cv.Disc(cx, cy, 12, stars > 0 ? Rgb(250, 212, 90) : Rgb(250, 250, 250));
         cv.TextIn(cx - 12, cy - 10, 24, 20, std::to_string(pin.number), Font::Bold, kNavyText);
         for (int k = 0; k < stars; ++k) cv.Disc(cx - 8 + 8 * k, cy - 19, 3, Rgb(255, 200, 40));
@@ -261,18 +268,21 @@ void Map(Canvas& cv, const GameState& s) {
 }
 
 void Intro(Canvas& cv, const GameState& s) {
-    static const char* const cities[] = {"Paris", "Rome", "Cairo", "Tokyo", "Sydney", "Rio", "New York", "London"};
     cv.GradientV(0, 0, 800, 600, Rgb(18, 88, 112), Rgb(10, 50, 70));
     cv.RoundBox(120, 80, 560, 420, 16, Rgb(245, 240, 228));
     cv.Fill(120, 150, 560, 3, Rgb(200, 190, 170));
     cv.TextIn(120, 92, 560, 50, "Level " + std::to_string(s.level), Font::Huge, kNavyText);
-    cv.Text(160, 180, std::string("Destination: ") + cities[s.city % 8], Font::Large, kNavyText);
-    cv.Text(160, 220, "Clear the board before the draw pile runs out.", Font::Normal, Rgb(60, 66, 90));
-    cv.Text(160, 245, "Play cards one above or below the pile card.", Font::Normal, Rgb(60, 66, 90));
-    cv.Text(160, 270, "First Class and Jet Wash help when they light up.", Font::Normal, Rgb(60, 66, 90));
+    cv.Text(160, 180, std::string("Destination: ") + CityName(s.city), Font::Large, kNavyText);
+    cv.Text(160, 220, "Clear the board before the draw pile runs out.", Font::Normal,
+            Rgb(60, 66, 90));
+    cv.Text(160, 245, "Play cards one above or below the pile card.", Font::Normal,
+            Rgb(60, 66, 90));
+    cv.Text(160, 270, "First Class and Jet Wash help when they light up.", Font::Normal,
+            Rgb(60, 66, 90));
     CardBack(cv, {560, 320, 70, 94}, (s.city * 3 + s.level) % 11);
     int stars = s.level < static_cast<int>(s.levelStars.size()) ? s.levelStars[s.level] : 0;
-    for (int k = 0; k < 3; ++k) cv.Disc(180 + 30 * k, 360, 10, k < stars ? Rgb(255, 200, 40) : Rgb(210, 206, 196));
+    for (int k = 0; k < 3; ++k)
+        cv.Disc(180 + 30 * k, 360, 10, k < stars ? Rgb(255, 200, 40) : Rgb(210, 206, 196));
     // The corner mark that closes the card.
     cv.Fill(716, 14, 24, 43, kCornerMark);
     cv.Fill(740, 14, 4, 43, kCornerMarkEdge);
@@ -283,16 +293,17 @@ void Intro(Canvas& cv, const GameState& s) {
 }
 
 void TopBar(Canvas& cv, const GameState& s) {
-    static const char* const cities[] = {"Paris", "Rome", "Cairo", "Tokyo", "Sydney", "Rio", "New York", "London"};
     cv.Fill(0, 0, 800, 70, kBarDark);
     int shift = s.layout == Layout::Fixed ? 0 : 22;  // the other boards have a wider margin
     cv.Fill(38 + shift, 40, 262, 25, kBarPanel);
-    cv.Text(48 + shift, 45, "Level " + std::to_string(s.level) + "  -  " + cities[s.city % 8], Font::Bold, kWhite);
+    cv.Text(48 + shift, 45, "Level " + std::to_string(s.level) + "  -  " + CityName(s.city),
+            Font::Bold, kWhite);
     cv.Fill(216 + shift, 16, 31, 19, kBarBadge);
     cv.Disc(465, 33, 11, s.threeStarMarker ? kThreeStar : Rgb(30, 48, 76));
     cv.Text(482, 26, s.threeStarMarker ? "3-star bonus" : "Stars", Font::Small,
             s.threeStarMarker ? kThreeStar : Rgb(120, 130, 150));
-    cv.Text(590, 18, "Cards to draw: " + std::to_string(s.drawLeft), Font::Small, Rgb(210, 220, 236));
+    cv.Text(590, 18, "Cards to draw: " + std::to_string(s.drawLeft), Font::Small,
+            Rgb(210, 220, 236));
 }
 
 void Tray(Canvas& cv, const GameState& s, std::int64_t nowMs) {
@@ -310,7 +321,8 @@ void Tray(Canvas& cv, const GameState& s, std::int64_t nowMs) {
         if (s.drawLeft > 2) cv.Fill(272, 441, 70, 94, Mix(back, Rgb(0, 0, 0), 55));
         if (s.drawLeft > 1) cv.Fill(274, 443, 70, 94, Mix(back, Rgb(0, 0, 0), 30));
         CardBack(cv, kDrawPile, s.backIndex);
-        cv.TextIn(276, 541, 70, 16, std::to_string(s.drawLeft), Font::SmallBold, Rgb(210, 210, 226));
+        cv.TextIn(276, 541, 70, 16, std::to_string(s.drawLeft), Font::SmallBold,
+                  Rgb(210, 210, 226));
     } else {
         COLORREF edge = Rgb(90, 84, 110);
         cv.Fill(276, 445, 70, 1, edge);
@@ -334,7 +346,8 @@ void Tray(Canvas& cv, const GameState& s, std::int64_t nowMs) {
     cv.Fill(423, 521, 9, 13, StampColor(pile.card));
     // First Class and Jet Wash, with their ready lights.
     cv.RoundBox(560, 472, 47, 45, 8, s.firstClassLit ? Rgb(236, 186, 60) : Rgb(88, 90, 104));
-    POINT plane[] = {{566, 496}, {596, 490}, {602, 493}, {596, 496}, {584, 498}, {576, 508}, {571, 508}, {577, 497}};
+    POINT plane[] = {{566, 496}, {596, 490}, {602, 493}, {596, 496},
+                     {584, 498}, {576, 508}, {571, 508}, {577, 497}};
     cv.Polygon(plane, 8, s.firstClassLit ? kNavyText : Rgb(130, 132, 146));
     cv.TextIn(540, 519, 87, 14, "First Class", Font::Small, Rgb(200, 200, 214));
     cv.Disc(612, 464, 6, s.firstClassLit ? kPowerReady : Rgb(70, 68, 84));
@@ -342,17 +355,23 @@ void Tray(Canvas& cv, const GameState& s, std::int64_t nowMs) {
     cv.RoundBox(643, 472, 47, 45, 8, s.jetWashLit ? Rgb(80, 190, 220) : Rgb(88, 90, 104));
     for (int k = 0; k < 3; ++k)
         for (int x = 650; x < 684; ++x)
-            cv.Fill(x, 484 + 9 * k + ((x / 4) % 2 ? 2 : 0), 1, 2, s.jetWashLit ? kWhite : Rgb(130, 132, 146));
+            cv.Fill(x, 484 + 9 * k + ((x / 4) % 2 ? 2 : 0), 1, 2,
+                    s.jetWashLit ? kWhite : Rgb(130, 132, 146));
     cv.TextIn(623, 519, 87, 14, "Jet Wash", Font::Small, Rgb(200, 200, 214));
     cv.Disc(695, 464, 6, s.jetWashLit ? kPowerReady : Rgb(70, 68, 84));
     cv.Ring(695, 464, 7, 1, Rgb(200, 200, 210));
     // Flying cards on top of everything on the board.
     for (const Flight& f : s.flights) {
-        double t = std::clamp(static_cast<double>(nowMs - f.startMs) / std::max<std::int64_t>(1, f.endMs - f.startMs), 0.0, 1.0);
+        double t = std::clamp(
+            static_cast<double>(nowMs - f.startMs) / std::max<std::int64_t>(1, f.endMs - f.startMs),
+            0.0, 1.0);
         auto lerp = [&](int a, int b) { return a + static_cast<int>((b - a) * t); };
-        Box b{lerp(f.from.x, kPileCard.x), lerp(f.from.y, kPileCard.y), lerp(f.from.w, kPileCard.w), lerp(f.from.h, kPileCard.h)};
-        if (f.card.wild) cv.Fill(b.x, b.y, b.w, b.h, kGoldTop);
-        else CardFace(cv, b, f.card, -1, 16);
+        Box b{lerp(f.from.x, kPileCard.x), lerp(f.from.y, kPileCard.y), lerp(f.from.w, kPileCard.w),
+              lerp(f.from.h, kPileCard.h)};
+        if (f.card.wild)
+            cv.Fill(b.x, b.y, b.w, b.h, kGoldTop);
+        else
+            CardFace(cv, b, f.card, -1, 16);
         // The stamp travels with the card, so the pile's corner changes only once.
         cv.Fill(b.x + b.w - 13, b.y + b.h - 18, 9, 13, StampColor(f.card));
     }
@@ -364,8 +383,10 @@ void Board(Canvas& cv, const GameState& s, std::int64_t nowMs) {
     int stamp = s.layout == Layout::Fixed ? -1 : s.badgeIndex % 3;
     for (const BoardCard& c : s.cards) {
         if (!c.present) continue;
-        if (c.faceUp) CardFace(cv, c.box, c.card, stamp);
-        else CardBack(cv, c.box, s.backIndex);
+        if (c.faceUp)
+            CardFace(cv, c.box, c.card, stamp);
+        else
+            CardBack(cv, c.box, s.backIndex);
     }
     Tray(cv, s, nowMs);
 }
@@ -390,7 +411,8 @@ void BackToGame(Canvas& cv, bool hover) {
                 if (cv.PixelAt(x, y) == kBackTop) cv.Pixel(x, y, kBackBottom);
     cv.Fill(328, 74, 182, 38, Rgb(252, 252, 252));
     cv.TextIn(328, 74, 182, 38, "back to game", Font::Large, kNavyText);
-    cv.TextIn(0, 140, 800, 20, "Take a breath - your board is waiting.", Font::Bold, Rgb(230, 230, 240));
+    cv.TextIn(0, 140, 800, 20, "Take a breath - your board is waiting.", Font::Bold,
+              Rgb(230, 230, 240));
 }
 
 void EndOfLevel(Canvas& cv, const GameState& s) {
@@ -405,10 +427,13 @@ void EndOfLevel(Canvas& cv, const GameState& s) {
         for (int i = 0; i < 10; ++i) star[i] = {cx + ox[i] * r / 100, cy + oy[i] * r / 100};
         cv.Polygon(star, 10, k < s.stars ? Rgb(255, 196, 40) : Rgb(205, 205, 200));
     }
-    cv.Text(230, 230, "Cards left on the board: " + std::to_string(s.cardsLeftOnBoard), Font::Bold, kNavyText);
+    cv.Text(230, 230, "Cards left on the board: " + std::to_string(s.cardsLeftOnBoard), Font::Bold,
+            kNavyText);
     if (s.endLit) {
-        cv.Text(230, 262, "Cards left to draw: " + std::to_string(s.drawLeft), Font::Bold, kNavyText);
-        cv.Text(230, 294, "Miles flown: " + std::to_string(100 * s.stars + 10 * s.drawLeft), Font::Bold, kNavyText);
+        cv.Text(230, 262, "Cards left to draw: " + std::to_string(s.drawLeft), Font::Bold,
+                kNavyText);
+        cv.Text(230, 294, "Miles flown: " + std::to_string(100 * s.stars + 10 * s.drawLeft),
+                Font::Bold, kNavyText);
     } else {
         cv.Text(230, 262, "Counting your miles...", Font::Normal, Rgb(90, 96, 120));
     }
@@ -437,19 +462,40 @@ COLORREF StampColor(const Card& c) {
 
 void Paint(Canvas& cv, const GameState& s, std::int64_t nowMs) {
     switch (s.screen) {
-        case Screen::Loading: Loading(cv, nowMs); break;
-        case Screen::Title: Title(cv); break;
-        case Screen::Map: Map(cv, s); break;
-        case Screen::Intro: Intro(cv, s); break;
-        case Screen::Board: Board(cv, s, nowMs); break;
-        case Screen::EndOfLevel: EndOfLevel(cv, s); break;
+        case Screen::Loading:
+            Loading(cv, nowMs);
+            break;
+        case Screen::Title:
+            Title(cv);
+            break;
+        case Screen::Map:
+            Map(cv, s);
+            break;
+        case Screen::Intro:
+            Intro(cv, s);
+            break;
+        case Screen::Board:
+            Board(cv, s, nowMs);
+            break;
+        case Screen::EndOfLevel:
+            EndOfLevel(cv, s);
+            break;
     }
     switch (s.overlay) {
-        case Overlay::None: break;
-        case Overlay::Continue: ContinueDialog(cv); break;
-        case Overlay::Ok: OkDialog(cv, s); break;
-        case Overlay::BackToGameA: BackToGame(cv, false); break;
-        case Overlay::BackToGameB: BackToGame(cv, true); break;
+        case Overlay::None:
+            break;
+        case Overlay::Continue:
+            ContinueDialog(cv);
+            break;
+        case Overlay::Ok:
+            OkDialog(cv, s);
+            break;
+        case Overlay::BackToGameA:
+            BackToGame(cv, false);
+            break;
+        case Overlay::BackToGameB:
+            BackToGame(cv, true);
+            break;
     }
 }
 

@@ -30,7 +30,9 @@ std::string Hex(int c) {
 struct Copy {
     std::vector<COLORREF> px;
     int w = 808, h = 608;
-    int Get(int x, int y) const { return (x < 0 || y < 0 || x >= w || y >= h) ? -1 : static_cast<int>(px[y * w + x]); }
+    int Get(int x, int y) const {
+        return (x < 0 || y < 0 || x >= w || y >= h) ? -1 : static_cast<int>(px[y * w + x]);
+    }
 };
 
 Copy Capture() {
@@ -95,15 +97,21 @@ int main(int argc, char** argv) {
 
     std::string all = AllMatches(At);
     std::string first = all.substr(0, all.find(','));
-    std::printf("screen=%s\nmatches=%s\n", first.empty() ? "card-play" : first.c_str(), all.c_str());
-    std::printf("end.replay=%s\n", Matches(kReplayLit, At) ? "lit" : Matches(kReplayGrey, At) ? "grey" : "none");
+    std::printf("screen=%s\nmatches=%s\n", first.empty() ? "card-play" : first.c_str(),
+                all.c_str());
+    std::printf("end.replay=%s\n", Matches(kReplayLit, At)    ? "lit"
+                                   : Matches(kReplayGrey, At) ? "grey"
+                                                              : "none");
     std::printf("end.continue=%s\n", Matches(kContinueLit, At) ? "lit" : "off");
-    std::printf("first_class=%d\njet_wash=%d\n", Matches(kFirstClass, At) ? 1 : 0, Matches(kJetWash, At) ? 1 : 0);
+    std::printf("first_class=%d\njet_wash=%d\n", Matches(kFirstClass, At) ? 1 : 0,
+                Matches(kJetWash, At) ? 1 : 0);
     std::printf("pile=%s\n", PilePresent(At) ? "present" : "missing");
     std::printf("three_star=%d\n", Matches(kThreeStar, At) ? 1 : 0);
     std::printf("signature=");
-    for (int i = 0; i < 5; ++i) std::printf("%s%s", i ? "," : "", Hex(At(SignatureX(i), SignatureY(i))).c_str());
-    std::printf("\ndraw_back=%d\nfixed_layout=%d\nopen_slots=", DrawBack(At), FixedLayout(At) ? 1 : 0);
+    for (int i = 0; i < 5; ++i)
+        std::printf("%s%s", i ? "," : "", Hex(At(SignatureX(i), SignatureY(i))).c_str());
+    std::printf("\ndraw_back=%d\nfixed_layout=%d\nopen_slots=", DrawBack(At),
+                FixedLayout(At) ? 1 : 0);
     std::vector<int> open = OpenSlots(At);
     for (std::size_t i = 0; i < open.size(); ++i) std::printf("%s%d", i ? "," : "", open[i]);
     std::printf("\n");
@@ -119,7 +127,8 @@ int main(int argc, char** argv) {
             ++scanPixels;
             bool merged = false;
             for (RECT& bx : boxes)
-                if (x >= bx.left - 1 && x <= bx.right + 1 && y >= bx.top - 1 && y <= bx.bottom + 1) {
+                if (x >= bx.left - 1 && x <= bx.right + 1 && y >= bx.top - 1 &&
+                    y <= bx.bottom + 1) {
                     bx.left = std::min<LONG>(bx.left, x);
                     bx.right = std::max<LONG>(bx.right, x);
                     bx.bottom = std::max<LONG>(bx.bottom, y);
@@ -130,7 +139,8 @@ int main(int argc, char** argv) {
         }
     std::printf("scan_pixels=%d\nscan_boxes=", scanPixels);
     for (std::size_t i = 0; i < boxes.size(); ++i)
-        std::printf("%s%ld-%ld:%ld-%ld", i ? ";" : "", boxes[i].left, boxes[i].right, boxes[i].top, boxes[i].bottom);
+        std::printf("%s%ld-%ld:%ld-%ld", i ? ";" : "", boxes[i].left, boxes[i].right, boxes[i].top,
+                    boxes[i].bottom);
     std::printf("\n");
 
     // Level markers on the 5-pixel grid, exact colour.
@@ -148,7 +158,8 @@ int main(int argc, char** argv) {
     // Optional extra points: "x,y" arguments print their colours.
     for (int i = 1; i < argc; ++i) {
         int x = 0, y = 0;
-        if (std::sscanf(argv[i], "%d,%d", &x, &y) == 2) std::printf("at.%d.%d=%s\n", x, y, Hex(At(x, y)).c_str());
+        if (std::sscanf(argv[i], "%d,%d", &x, &y) == 2)
+            std::printf("at.%d.%d=%s\n", x, y, Hex(At(x, y)).c_str());
     }
     ::ReleaseDC(nullptr, g_screen);
     return 0;

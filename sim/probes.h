@@ -35,10 +35,19 @@ struct ScreenTest {
 // The screens in the order the player tests them; the first that matches is the screen.
 inline const std::vector<ScreenTest>& Cascade() {
     static const std::vector<ScreenTest> cascade = {
-        {"back-to-game", {{419, 69, {{46, 145, 216}, {91, 160, 253}}}, {419, 116, {{90, 95, 211}, {91, 160, 253}}}}},
-        {"play", {{322, 178, {{190, 173, 230}}}, {508, 380, {{0, 58, 106}}}, {393, 545, {{255, 255, 255}}}}},
-        {"continue", {{637, 211, {{60, 115, 173}}}, {558, 415, {{33, 150, 243}}}, {494, 393, {{255, 255, 255}}}}},
-        {"city-map", {{25, 577, {{33, 150, 243}}}, {136, 577, {{33, 150, 243}}}, {43, 559, {{255, 255, 255}}}}},
+        {"back-to-game",
+         {{419, 69, {{46, 145, 216}, {91, 160, 253}}},
+          {419, 116, {{90, 95, 211}, {91, 160, 253}}}}},
+        {"play",
+         {{322, 178, {{190, 173, 230}}},
+          {508, 380, {{0, 58, 106}}},
+          {393, 545, {{255, 255, 255}}}}},
+        {"continue",
+         {{637, 211, {{60, 115, 173}}},
+          {558, 415, {{33, 150, 243}}},
+          {494, 393, {{255, 255, 255}}}}},
+        {"city-map",
+         {{25, 577, {{33, 150, 243}}}, {136, 577, {{33, 150, 243}}}, {43, 559, {{255, 255, 255}}}}},
         {"corner-play", {{739, 32, {{112, 7, 7}}}, {740, 32, {{195, 163, 163}}}}},
         {"ok", {{222, 367, {{37, 79, 125}}}, {595, 226, {{60, 115, 173}}}}},
         {"end-of-level", {{676, 570, {{254, 237, 225}}}, {684, 556, {{33, 56, 86}}}}},
@@ -79,7 +88,8 @@ inline const Probe kContinueLit{550, 525, {{105, 203, 255}}};
 // City map.
 inline const Probe kNextCity{632, 434, {{255, 249, 92}}};
 constexpr int kMarkerColor = 10 + 256 * 47 + 65536 * 77;
-constexpr int kMarkerTop = 164, kMarkerBottom = 459, kMarkerLeft = 135, kMarkerRight = 700, kMarkerStep = 5;
+constexpr int kMarkerTop = 164, kMarkerBottom = 459, kMarkerLeft = 135, kMarkerRight = 700,
+              kMarkerStep = 5;
 
 // Card play.
 inline const Probe kFirstClass{612, 464, {{7, 67, 115}}};
@@ -90,16 +100,16 @@ inline const Probe kThreeStar{465, 33, {{51, 229, 253}}};
 inline const std::vector<Probe> kFixedLayout = {
     {37, 52, {{0, 7, 30}}}, {38, 52, {{51, 76, 111}}}, {231, 25, {{53, 228, 252}}}};
 constexpr int kDrawX = 343, kDrawY = 537;
-inline const std::vector<Rgb3> kCardBacks = {{141, 33, 56},  {61, 126, 32}, {166, 62, 22}, {165, 33, 126},
-                                             {35, 161, 135}, {127, 62, 153}, {57, 69, 204}, {111, 2, 23},
-                                             {57, 111, 27},  {35, 78, 42},  {149, 106, 6}};
+inline const std::vector<Rgb3> kCardBacks = {
+    {141, 33, 56}, {61, 126, 32}, {166, 62, 22}, {165, 33, 126}, {35, 161, 135}, {127, 62, 153},
+    {57, 69, 204}, {111, 2, 23},  {57, 111, 27}, {35, 78, 42},   {149, 106, 6}};
 // Signature point i of the pile card.
 constexpr int SignatureX(int i) { return 425 + i; }
 constexpr int SignatureY(int i) { return 523 + 2 * i; }
 // Top-left corners of the fixed board's card slots, slot 1 first; slot 14 lies on its side.
-constexpr int kSlots[16][2] = {{514, 219}, {436, 219}, {358, 219}, {281, 219}, {281, 180}, {358, 180},
-                               {436, 180}, {514, 180}, {514, 136}, {436, 136}, {358, 136}, {281, 136},
-                               {603, 180}, {591, 148}, {203, 219}, {203, 180}};
+constexpr int kSlots[16][2] = {
+    {514, 219}, {436, 219}, {358, 219}, {281, 219}, {281, 180}, {358, 180}, {436, 180}, {514, 180},
+    {514, 136}, {436, 136}, {358, 136}, {281, 136}, {603, 180}, {591, 148}, {203, 219}, {203, 180}};
 // Colour scan: rows 120, 128, ... 416 and columns 0, 8, ... 792, each point moved by 0-7.
 constexpr int kScanTop = 120, kScanRows = 38, kScanLeft = 0, kScanColumns = 100, kScanStep = 8;
 inline bool ScanHit(int c) {

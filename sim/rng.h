@@ -9,7 +9,7 @@
 namespace practice {
 
 class Rng {
-public:
+  public:
     explicit Rng(std::uint64_t seed = 1) : state_(seed) {}
 
     std::uint64_t Next() {
@@ -20,7 +20,9 @@ public:
     }
 
     // An integer in [0, n); 0 when n <= 0.
-    int Below(int n) { return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
+    int Below(int n) {
+        return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<std::uint64_t>(n));
+    }
 
     // An integer in [lo, hi].
     int Between(int lo, int hi) { return lo + Below(hi - lo + 1); }
@@ -32,13 +34,14 @@ public:
     static Rng Stream(std::uint64_t seed, std::string_view label, int a = 0, int b = 0, int c = 0) {
         std::uint64_t h = seed ^ 0x6A09E667F3BCC909ull;
         for (char ch : label) h = (h ^ static_cast<unsigned char>(ch)) * 0x100000001B3ull;
-        for (int v : {a, b, c}) h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ull + 0x9E37ull;
+        for (int v : {a, b, c})
+            h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ull + 0x9E37ull;
         Rng r(h);
         r.Next();
         return r;
     }
 
-private:
+  private:
     std::uint64_t state_;
 };
 

@@ -17,28 +17,43 @@ using namespace probes;
 std::string Expected(const GameState& s) {
     switch (s.overlay) {
         case Overlay::BackToGameA:
-        case Overlay::BackToGameB: return "back-to-game";
-        case Overlay::Continue: return "continue";
-        case Overlay::Ok: return "ok";
-        case Overlay::None: break;
+        case Overlay::BackToGameB:
+            return "back-to-game";
+        case Overlay::Continue:
+            return "continue";
+        case Overlay::Ok:
+            return "ok";
+        case Overlay::None:
+            break;
     }
     switch (s.screen) {
-        case Screen::Title: return "play";
-        case Screen::Map: return "city-map";
-        case Screen::Intro: return "corner-play";
-        case Screen::EndOfLevel: return "end-of-level";
-        case Screen::Board: return s.endGameLit ? "end-game" : "";
-        case Screen::Loading: return "";
+        case Screen::Title:
+            return "play";
+        case Screen::Map:
+            return "city-map";
+        case Screen::Intro:
+            return "corner-play";
+        case Screen::EndOfLevel:
+            return "end-of-level";
+        case Screen::Board:
+            return s.endGameLit ? "end-game" : "";
+        case Screen::Loading:
+            return "";
     }
     return "?";
 }
 
-PileCard VisiblePile(const GameState& s) { return s.flights.empty() ? s.pile : s.flights.front().under; }
+PileCard VisiblePile(const GameState& s) {
+    return s.flights.empty() ? s.pile : s.flights.front().under;
+}
 
 class SelfTest {
-public:
+  public:
     SelfTest(const GameOptions& options, const std::function<void(const std::string&)>& log)
-        : game_(options, nullptr), canvas_(800, 600), log_(log), rng_(Rng::Stream(options.seed, "self-test")) {}
+        : game_(options, nullptr),
+          canvas_(800, 600),
+          log_(log),
+          rng_(Rng::Stream(options.seed, "self-test")) {}
 
     int Run(int frames) {
         game_.Start("title", 0);
@@ -54,21 +69,22 @@ public:
         }
         std::string seen;
         for (const std::string& s : screens_) seen += (seen.empty() ? "" : ",") + s;
-        log_("\"ev\":\"self_test\",\"frames\":" + std::to_string(frames) + ",\"checks\":" + std::to_string(checks_) +
-             ",\"failures\":" + std::to_string(failures_) + ",\"levels_finished\":" +
-             std::to_string(game_.Totals().levelsFinished) + ",\"screens\":\"" + seen + "\"");
+        log_("\"ev\":\"self_test\",\"frames\":" + std::to_string(frames) + ",\"checks\":" +
+             std::to_string(checks_) + ",\"failures\":" + std::to_string(failures_) +
+             ",\"levels_finished\":" + std::to_string(game_.Totals().levelsFinished) +
+             ",\"screens\":\"" + seen + "\"");
         return failures_;
     }
 
-private:
+  private:
     int Read(int x, int y) const { return canvas_.Read(x, y); }
 
     void Expect(bool ok, const std::string& what) {
         ++checks_;
         if (ok) return;
         if (++failures_ <= 25)
-            log_("\"ev\":\"self_test_failure\",\"frame\":" + std::to_string(frame_) + ",\"screen\":\"" +
-                 game_.ScreenName() + "\",\"what\":\"" + what + "\"");
+            log_("\"ev\":\"self_test_failure\",\"frame\":" + std::to_string(frame_) +
+                 ",\"screen\":\"" + game_.ScreenName() + "\",\"what\":\"" + what + "\"");
     }
 
     void Check() {
@@ -85,7 +101,8 @@ private:
             Expect(Matches(replay ? kReplayLit : kReplayGrey, read), "replay light");
             Expect(Matches(kContinueLit, read) == s.endLit, "continue light");
         }
-        if (s.screen == Screen::Loading) Expect(!PilePresent(read), "a pile card on the loading screen");
+        if (s.screen == Screen::Loading)
+            Expect(!PilePresent(read), "a pile card on the loading screen");
         if (board) CheckBoard(s, read);
     }
 
@@ -97,7 +114,8 @@ private:
         for (int y = kMarkerTop; y <= kMarkerBottom; y += kMarkerStep)
             for (int x = kMarkerLeft; x <= kMarkerRight; x += kMarkerStep)
                 if (read(x, y) == kMarkerColor) got.insert({x, y});
-        Expect(want == got, "level markers on the grid: " + std::to_string(got.size()) + " of " + std::to_string(want.size()));
+        Expect(want == got, "level markers on the grid: " + std::to_string(got.size()) + " of " +
+                                std::to_string(want.size()));
         Expect(Matches(kNextCity, read) == s.nextCityOffered, "next city ribbon");
     }
 
@@ -111,10 +129,12 @@ private:
         Expect(PilePresent(read), "pile card");
         Expect(DrawBack(read) == (s.drawLeft > 0 ? s.backIndex : -1), "draw pile back");
         std::string signature;
-        for (int i = 0; i < 5; ++i) signature += std::to_string(read(SignatureX(i), SignatureY(i))) + ";";
+        for (int i = 0; i < 5; ++i)
+            signature += std::to_string(read(SignatureX(i), SignatureY(i))) + ";";
         std::string visible = CardName(VisiblePile(s).card);
         if (!lastSignature_.empty())
-            Expect((signature != lastSignature_) == (visible != lastVisible_), "pile signature follows the pile card " + lastVisible_ + " -> " + visible);
+            Expect((signature != lastSignature_) == (visible != lastVisible_),
+                   "pile signature follows the pile card " + lastVisible_ + " -> " + visible);
         lastSignature_ = signature;
         lastVisible_ = visible;
         if (s.layout == Layout::Fixed) {
@@ -143,7 +163,8 @@ private:
                 stray += on ? 0 : 1;
             }
         Expect(stray == 0, "scan hits off the open cards: " + std::to_string(stray));
-        Expect(std::all_of(hits.begin(), hits.end(), [](int h) { return h == 144; }), "stamps of the open cards");
+        Expect(std::all_of(hits.begin(), hits.end(), [](int h) { return h == 144; }),
+               "stamps of the open cards");
     }
 
     void Click(int x, int y, std::int64_t t) { game_.Click(x, y, x, y, t); }
@@ -154,15 +175,21 @@ private:
         if (rng_.Chance(3)) return Click(rng_.Below(800), rng_.Below(600), t);
         if (s.screen == Screen::Loading || rng_.Chance(10)) return;
         switch (s.overlay) {
-            case Overlay::Continue: return Click(450, 390, t);
-            case Overlay::Ok: return Click(390, 360, t);
+            case Overlay::Continue:
+                return Click(450, 390, t);
+            case Overlay::Ok:
+                return Click(390, 360, t);
             case Overlay::BackToGameA:
-            case Overlay::BackToGameB: return Click(400, 90, t);
-            case Overlay::None: break;
+            case Overlay::BackToGameB:
+                return Click(400, 90, t);
+            case Overlay::None:
+                break;
         }
         switch (s.screen) {
-            case Screen::Title: return Click(390, 550, t);
-            case Screen::Intro: return Click(500, 550, t);
+            case Screen::Title:
+                return Click(390, 550, t);
+            case Screen::Intro:
+                return Click(500, 550, t);
             case Screen::Map: {
                 if (s.nextCityOffered && rng_.Chance(50)) return Click(728, 370, t);
                 const LevelPin& p = s.pins[rng_.Below(static_cast<int>(s.pins.size()))];
@@ -171,8 +198,10 @@ private:
             case Screen::EndOfLevel:
                 if (!s.endLit) return;
                 return rng_.Chance(75) && s.replayOffered ? Click(380, 545, t) : Click(550, 545, t);
-            case Screen::Board: break;
-            case Screen::Loading: return;
+            case Screen::Board:
+                break;
+            case Screen::Loading:
+                return;
         }
         if (s.endGameLit) return Click(120, 500, t);
         std::string pile = CardName(VisiblePile(s).card);
@@ -199,7 +228,8 @@ private:
 
 }  // namespace
 
-int RunSelfTest(const GameOptions& options, int frames, const std::function<void(const std::string&)>& log) {
+int RunSelfTest(const GameOptions& options, int frames,
+                const std::function<void(const std::string&)>& log) {
     SelfTest test(options, log);
     return test.Run(frames);
 }

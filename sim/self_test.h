@@ -11,6 +11,7 @@
 namespace practice {
 
 // Returns the number of failed checks.
-int RunSelfTest(const GameOptions& options, int frames, const std::function<void(const std::string&)>& log);
+int RunSelfTest(const GameOptions& options, int frames,
+                const std::function<void(const std::string&)>& log);
 
 }  // namespace practice
