@@ -1,0 +1,145 @@
+// A stand-in for the game's browser window, owned by the test program: a
+// top-level window with the game's title, a 60-pixel fake toolbar and below it
+// the page area (class "Chrome_RenderWidgetHostHWND") in one plain colour that
+// shows none of the game's screens, so the play step clicks nothing on it.
+// Tarnby resizes and probes it from its own process, which needs this thread to
+// answer, so every wait here keeps serving this thread's messages.
+#pragma once
+
+#include <windows.h>
+
+#include "harness.h"
+
+namespace tarnby::winetest {
+
+// Serves every message queued for this thread's windows.
+inline void PumpMessages() {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+// WaitUntil for a thread that owns windows: serves its messages while waiting.
+template <typename F>
+bool WaitPumping(F done, DWORD timeoutMs) {
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        PumpMessages();
+        if (done()) return true;
+        if (::GetTickCount() - start >= timeoutMs) return done();
+        ::MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+}
+
+inline void PumpFor(DWORD ms) {
+    WaitPumping([] { return false; }, ms);
+}
+
+inline constexpr const wchar_t* kGameTitle =
+    L"Jet Set Solitaire | Free Online Solitaire Game | Pogo - Google Chrome";
+inline constexpr int kToolbarHeight = 60;
+inline constexpr COLORREF kPageColor = RGB(200, 120, 40);
+
+class GameWindow {
+  public:
+    // A browser window at (x, y) whose page area is pageWidth x pageHeight.
+    GameWindow(int x, int y, int pageWidth, int pageHeight) {
+        const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+        RegisterOnce(instance);
+        RECT r{0, 0, pageWidth, pageHeight + kToolbarHeight};
+        ::AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        frame_ = ::CreateWindowExW(0, kFrameClass, kGameTitle, WS_OVERLAPPEDWINDOW, x, y,
+                                   r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance,
+                                   nullptr);
+        page_ = ::CreateWindowExW(0, L"Chrome_RenderWidgetHostHWND", L"", WS_CHILD | WS_VISIBLE, 0,
+                                  kToolbarHeight, pageWidth, pageHeight, frame_, nullptr, instance,
+                                  nullptr);
+        ::ShowWindow(frame_, SW_SHOWNOACTIVATE);
+        ::UpdateWindow(frame_);
+        PumpFor(50);
+    }
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+    ~GameWindow() {
+        if (::IsWindow(frame_)) ::DestroyWindow(frame_);
+        PumpMessages();
+    }
+
+    HWND Frame() const { return frame_; }
+    HWND Page() const { return page_; }
+    RECT FrameRect() const { return RectOf(frame_); }
+    RECT PageRect() const { return RectOf(page_); }
+
+    // Moves the window so that the page area's top-left corner lands on (x, y).
+    void MovePageTo(int x, int y) {
+        const RECT frame = FrameRect();
+        const RECT page = PageRect();
+        ::SetWindowPos(frame_, nullptr, x - (page.left - frame.left), y - (page.top - frame.top), 0,
+                       0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        PumpFor(50);
+    }
+
+    // Gives the window the keyboard focus, as a click on it would.
+    bool Focus() {
+        ::SetForegroundWindow(frame_);
+        ::SetFocus(frame_);
+        return WaitPumping([&] { return ::GetForegroundWindow() == frame_; }, 2000);
+    }
+
+  private:
+    static constexpr const wchar_t* kFrameClass = L"TarnbyTestBrowserFrame";
+
+    static RECT RectOf(HWND window) {
+        RECT r{};
+        ::GetWindowRect(window, &r);
+        return r;
+    }
+
+    // The page area follows the window's size, below the toolbar.
+    static LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg == WM_SIZE) {
+            HWND page = ::FindWindowExW(hwnd, nullptr, L"Chrome_RenderWidgetHostHWND", nullptr);
+            if (page != nullptr) {
+                const int height =
+                    HIWORD(lParam) > kToolbarHeight ? HIWORD(lParam) - kToolbarHeight : 0;
+                ::MoveWindow(page, 0, kToolbarHeight, LOWORD(lParam), height, TRUE);
+            }
+            return 0;
+        }
+        return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+
+    static void RegisterOnce(HINSTANCE instance) {
+        static bool done = false;
+        if (done) return;
+        done = true;
+        WNDCLASSW frame{};
+        frame.lpfnWndProc = &GameWindow::FrameProc;
+        frame.hInstance = instance;
+        frame.hbrBackground = ::CreateSolidBrush(RGB(53, 54, 58));
+        frame.lpszClassName = kFrameClass;
+        ::RegisterClassW(&frame);
+        WNDCLASSW page{};
+        page.lpfnWndProc = ::DefWindowProcW;
+        page.hInstance = instance;
+        page.hbrBackground = ::CreateSolidBrush(kPageColor);
+        page.lpszClassName = L"Chrome_RenderWidgetHostHWND";
+        ::RegisterClassW(&page);
+    }
+
+    HWND frame_ = nullptr;
+    HWND page_ = nullptr;
+};
+
+// Presses (or releases) a key as the keyboard would: the whole system sees it.
+inline void SendKey(WORD vk, bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    ::SendInput(1, &input, sizeof(input));
+}
+
+}  // namespace tarnby::winetest
