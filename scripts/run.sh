@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Shows Tarnby doing its job: builds Tarnby.exe and the practice game, starts
+# both under Wine (on a virtual display, or on your own $DISPLAY so you can
+# watch), chooses Start, lets Tarnby play for a while, then stops both and
+# prints what happened, with a screenshot of the desktop taken mid-play.
+#   scripts/run.sh [seconds]        default 60 (or $TARNBY_PLAY_SECONDS)
+# Environment: TARNBY_WORLD_CLASS=0 plays with World Class off (replays only),
+# TARNBY_SPEED=0..100 (default 90), TARNBY_SEED (the practice game's seed).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+seconds=${1:-${TARNBY_PLAY_SECONDS:-60}}
+world=${TARNBY_WORLD_CLASS:-1}
+speed=${TARNBY_SPEED:-90}
+seed=${TARNBY_SEED:-$RANDOM}
+build=${TARNBY_WIN_BUILD:-$root/out/windows}
+
+step() { printf '==> %s\n' "$*"; }
+
+step "Checking the cross compiler, Wine and the virtual display"
+scripts/deps.sh windows
+
+step "Building Tarnby.exe and the practice game (MinGW-w64, static)"
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j"$(nproc)" --target Tarnby PracticeGame TarnbyRemote >/dev/null
+
+run=$(mktemp -d /tmp/tarnby-run.XXXXXX)
+cp "$build/Tarnby.exe" "$run/"
+# The settings file Tarnby keeps beside itself: 1024 cells, Speed at offset 919,
+# World Class at 241, Frequency and Duration (breaks, off here) at 240 and 247.
+python3 - "$run/Kestrelworks.sav" "$speed" "$world" <<'PY'
+import sys
+cells = bytearray([255] * 1024)
+cells[919], cells[241], cells[240], cells[247] = int(sys.argv[2]), int(sys.argv[3]), 0, 0
+open(sys.argv[1], "wb").write(cells)
+PY
+log="$run/game.log"
+shot="$run/desktop.png"
+
+. scripts/wine-env.sh
+wine_env_up
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  wine_env_down
+}
+trap cleanup EXIT
+
+step "Starting the practice game (seed $seed) and Tarnby (Speed $speed, World Class $world) on display $DISPLAY"
+(cd "$run" && exec wine "$build/sim/PracticeGame.exe" --seed "$seed" --focus --log "$log" \
+  --duration $((seconds + 15)) >"$run/game.out" 2>&1) &
+game_pid=$!
+(cd "$run" && exec wine "$run/Tarnby.exe" >"$run/tarnby.out" 2>&1) &
+remote() { wine "$build/tests/e2e/TarnbyRemote.exe" "$@" 2>>"$run/remote.err"; }
+remote wait 60 >/dev/null
+sleep 1
+
+step "Choosing Start; Tarnby plays for $seconds s"
+remote start >/dev/null
+half=$((seconds / 2))
+for ((t = 0; t < seconds; t += 5)); do
+  sleep 5
+  [ $t -eq $(((half / 5) * 5)) ] && import -window root "$shot" 2>/dev/null || true
+  printf '    %3d s  status: %s\n' $((t + 5)) "$(remote status | tr -d '\r')"
+done
+
+step "Pausing and quitting"
+remote pause >/dev/null
+sleep 1
+printf '    status: %s\n' "$(remote status | tr -d '\r')"
+remote quit >/dev/null || true
+remote close-game >/dev/null || true
+for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.2; done
+kill "$game_pid" 2>/dev/null || true
+wait "$game_pid" 2>/dev/null || true
+game_pid=""
+
+step "What the practice game saw"
+python3 - "$log" <<'PY'
+import json, sys
+events = [json.loads(l) for l in open(sys.argv[1], encoding="utf-8", errors="replace") if l.strip().startswith("{")]
+clicks = [e for e in events if e.get("ev") == "click"]
+screens = [e.get("screen") or e.get("name") for e in events if e.get("ev") == "screen"]
+ends = [e for e in events if e.get("ev") == "level_end"]
+starts = [e for e in events if e.get("ev") == "level_start"]
+summary = next((e for e in reversed(events) if e.get("ev") == "summary"), {})
+def g(k, d=0): return summary.get(k, d)
+print(f"    levels started {g('levels_started', len(starts))}, finished {g('levels_finished', len(ends))}, won {g('levels_won')}, three-star wins {g('three_star_wins')}")
+print(f"    cards played {g('cards_played')}, draws {g('draws')}, First Class {g('first_class')}, Jet Wash {g('jet_wash')}")
+print(f"    clicks received {g('clicks')}, on nothing {g('nothing')} ({100 * float(g('nothing_rate', 0)):.1f}%), presses outside the page area {g('presses_outside_page')}")
+seen = []
+for s in screens:
+    if s and (not seen or seen[-1] != s): seen.append(s)
+print("    screens: " + " -> ".join(seen[:14]) + (" ..." if len(seen) > 14 else ""))
+PY
+echo "    the game's log: $log"
+[ -f "$shot" ] && echo "    screenshot of the desktop mid-play: $shot"
