@@ -39,7 +39,7 @@ for item in "${expectations[@]}"; do
   want=${item#*|}
   log="$out/$name.log"
   rm -f "$log"
-  wine "$game" --start "$name" --freeze --pos 0,0 --duration 2.5 --log "$log" --no-desktop-watch \
+  wine "$game" --start "$name" --freeze --pos 0,0 --duration 5 --log "$log" --no-desktop-watch \
     >"$out/$name.out" 2>&1 &
   pid=$!
   for _ in $(seq 1 100); do
