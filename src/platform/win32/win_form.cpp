@@ -392,12 +392,16 @@ void WinForm::SetScrollValue(int value) {
 void WinForm::SetScrollRange(int minimum, int maximum) {
     scrollMin_ = minimum;
     scrollMax_ = maximum;
+    // Under Wine, SetScrollInfo with SIF_DISABLENOSCROLL switches a disabled
+    // scroll bar back on; keep the enabled state we had.
+    const bool enabled = ScrollEnabled();
     SCROLLINFO si{};
     si.cbSize = sizeof(si);
     si.fMask = SIF_RANGE | SIF_DISABLENOSCROLL;
     si.nMin = minimum;
     si.nMax = maximum;
     ::SetScrollInfo(scrollBar_, SB_CTL, &si, TRUE);
+    if (!enabled) ::EnableWindow(scrollBar_, FALSE);
     SetScrollValue(scrollValue_);  // a value outside the new range moves inside it
 }
 
