@@ -38,20 +38,22 @@ for name in "${harnesses[@]}"; do
   corpus=$work/$name
   mkdir -p "$corpus"
   [ -d "$seeds" ] && cp -R "$seeds"/. "$corpus"/
-  echo "==> $name: ${seconds}s on a copy of $seeds ($(ls "$corpus" | wc -l) seeds)"
+  seeds_count=$(ls "$corpus" | wc -l)
+  echo "==> $name: up to ${seconds} s on a copy of $seeds ($seeds_count seeds)"
   log=$work/$name.log
   status=0
   out/fuzz/"$name" -max_total_time="$seconds" -runs="$runs" -timeout=10 -print_final_stats=1 \
     -artifact_prefix="out/fuzz/artifacts/$name-" "$corpus" >"$log" 2>&1 || status=$?
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+  took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
   units=$(ls "$corpus" | wc -l)
   if [ "$status" -ne 0 ]; then
     tail -n 60 "$log"
     failed+=("$name")
     summary+=("$name: FAILED (exit $status) after ${execs:-?} inputs; see out/fuzz/artifacts/")
   else
-    summary+=("$name: ${execs:-?} inputs in ${seconds}s or fewer (${rate:-?}/s), corpus $units units")
+    summary+=("$name: ${execs:-?} inputs in ${took:-$seconds} s (${rate:-?}/s), no crash; corpus $seeds_count -> $units units")
   fi
 done
 
