@@ -466,10 +466,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!form.LabelBold(LabelId::Info));
         for (const std::string& s : form.statusHistory) FUZZ_CHECK(KnownStatus(s));
         if (trace) {
-            std::fprintf(stderr, "step %d: origin %d,%d screen %d markers %d took %d ms, %zu clicks:",
-                         step, origin.x, origin.y, static_cast<int>(seen), markers, took,
-                         desktop.clicks.size());
-            for (const std::string& s : form.statusHistory) std::fprintf(stderr, " [%s]", s.c_str());
+            std::fprintf(
+                stderr, "step %d: origin %d,%d screen %d markers %d took %d ms, %zu clicks:", step,
+                origin.x, origin.y, static_cast<int>(seen), markers, took, desktop.clicks.size());
+            for (const std::string& s : form.statusHistory)
+                std::fprintf(stderr, " [%s]", s.c_str());
             std::fprintf(stderr, "\n");
         }
     }
