@@ -1,7 +1,7 @@
 // Whole play steps and main ticks while the tick count passes 2^31 - 1 (where
 // it turns negative) and 2^32 - 1 (where it wraps to 0): every press, bold
 // press, slot click, scan wait and resize wait lasts exactly its time, with
-// its click at the same moment as anywhere else.
+// its click at the same moment as anywhere else; the desktop picture's pauses too.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +10,7 @@
 
 #include "engine_rig.h"
 #include "run_rig.h"
+#include "tools/desktop_snapshot.h"
 
 namespace tarnby {
 namespace {
@@ -131,6 +132,24 @@ TEST(TimeWrap, ResizeWaitsOfTheMainTickAcrossTheWrap) {
         EXPECT_EQ(TickDiff(rig.clock.now, start), 1000);
         ASSERT_EQ(rig.desktop.resizes.size(), 1u);
         EXPECT_EQ(TickDiff(rig.desktop.resizes[0].tick, start), 500);
+    }
+}
+
+// The desktop picture's three pauses (hide, before and after the write) run
+// their full time whatever the tick count does.
+TEST(TimeWrap, PicturePausesAcrossTheWrap) {
+    for (Tick start : kStarts) {
+        SCOPED_TRACE(start);
+        fakes::FakeClock clock;
+        fakes::FakeForm form{clock};
+        fakes::FakeScreen screen{{32, 16}};
+        fakes::FakeFiles files;
+        ControlWindow window{form, clock};
+        DesktopSnapshot snapshot{window, screen, files};
+        clock.now = start;
+        snapshot.mnuPicture_Click("C:\\Tool\\");
+        EXPECT_EQ(TickDiff(clock.now, start), kHideSettleMs + kBeforeWriteMs + kAfterWriteMs);
+        EXPECT_EQ(form.LabelText(LabelId::Info), kPictureSaved);
     }
 }
 
