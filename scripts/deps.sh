@@ -13,7 +13,7 @@ case "${1:-all}" in
   native) want=("${native[@]}") ;;
   windows) want=("${windows[@]}") ;;
   fuzz) want=("${fuzz[@]}") ;;
-  all) want=("${native[@]}" "${windows[@]}") ;;
+  all) want=("${native[@]}" "${windows[@]}" "${fuzz[@]}") ;;
   *) echo "usage: $0 native|windows|fuzz|all" >&2; exit 2 ;;
 esac
 
