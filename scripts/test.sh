@@ -22,7 +22,7 @@ cmake -S . -B out/sanitize -DCMAKE_BUILD_TYPE=Debug -DTARNBY_SANITIZE=ON >/dev/n
 cmake --build out/sanitize -j"$jobs" --target tarnby_tests
 ctest --test-dir out/sanitize --output-on-failure -j"$jobs"
 
-step "Fuzzers, bounded (\${TARNBY_FUZZ_SECONDS:-60} s each; scripts/fuzz.sh runs them longer)"
+step "Fuzzers, bounded (${TARNBY_FUZZ_SECONDS:-60} s each; scripts/fuzz.sh runs them longer)"
 scripts/fuzz.sh "${TARNBY_FUZZ_SECONDS:-60}"
 
 step "Windows build (MinGW-w64, static)"
