@@ -5,6 +5,13 @@
 
 namespace tarnby::win32 {
 
+namespace {
+
+// The largest band of the screen copied by one BitBlt (see Capture).
+constexpr int kBandBytes = 256 * 1024;
+
+}  // namespace
+
 WinScreenCapture::~WinScreenCapture() { ReleaseBuffer(); }
 
 Size WinScreenCapture::ScreenSize() {
@@ -72,8 +79,18 @@ const Frame& WinScreenCapture::Capture(const Rect& area) {
     bool copied = false;
     {
         ScopedGetDC screenDc(nullptr);  // given back as soon as the copy is done
-        copied = screenDc && ::BitBlt(memDc_.Get(), 0, 0, clipped.Width(), clipped.Height(),
-                                      screenDc.Get(), clipped.left, clipped.top, SRCCOPY) != 0;
+        // In bands of at most kBandBytes: Wine copies each BitBlt from the
+        // screen through a buffer of the band's size, and one of more than
+        // about half a megabyte comes fresh from the system every time. At
+        // 800 x 600 that made one copy take ten times the CPU of eight bands.
+        const int rowBytes = clipped.Width() * static_cast<int>(sizeof(std::uint32_t));
+        const int bandRows = std::max(1, kBandBytes / rowBytes);
+        copied = static_cast<bool>(screenDc);
+        for (int top = 0; copied && top < clipped.Height(); top += bandRows) {
+            const int rows = std::min(bandRows, clipped.Height() - top);
+            copied = ::BitBlt(memDc_.Get(), 0, top, clipped.Width(), rows, screenDc.Get(),
+                              clipped.left, clipped.top + top, SRCCOPY) != 0;
+        }
     }
     ::GdiFlush();  // the DIB memory is read directly below
     lastCopyOk_ = copied;
