@@ -3,9 +3,12 @@
 // 1920 x 1080 with Speed 100 so that every wait is virtual.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine_rig.h"
 
@@ -138,6 +141,21 @@ void BM_CaptureOnly(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(screen.Capture({560, 240, 1360, 840}).pixels);
 }
 BENCHMARK(BM_CaptureOnly);
+
+// The physical floor under any capture: the game area's 800 x 600 x 4 bytes
+// copied once in memory, at this machine's memory bandwidth.
+void BM_CopyGameAreaBytes(benchmark::State& state) {
+    const std::size_t bytes = static_cast<std::size_t>(kProbeAreaWidth) * kProbeAreaHeight * 4;
+    std::vector<std::uint8_t> from(bytes, 1), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_CopyGameAreaBytes);
 
 const int kRegistered = [] {
     for (const Picture& p : Pictures()) {

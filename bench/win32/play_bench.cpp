@@ -15,6 +15,81 @@
 namespace tarnby::bench {
 namespace {
 
+// Wine's GetProcessTimes does not advance for another process (Wine 8 reports
+// the CPU time it had when it started), so CPU time and peak resident memory
+// come from the Linux process's /proc entry, which Wine shows on drive Z:.
+std::string ReadProcFile(unsigned long pid, const char* name) {
+    const std::string path = "Z:\\proc\\" + std::to_string(pid) + "\\" + name;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return {};
+    std::string text;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+    return text;
+}
+
+// User plus system CPU time of a Linux process in ms; -1 when it cannot be read.
+double LinuxCpuMs(unsigned long pid) {
+    if (pid == 0) return -1;
+    const std::string stat = ReadProcFile(pid, "stat");
+    // Fields after the command name in brackets: state is field 3, utime 14, stime 15.
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    unsigned long long utime = 0, stime = 0;
+    if (std::sscanf(stat.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu",
+                    &utime, &stime) != 2)
+        return -1;
+    return static_cast<double>(utime + stime) * 10.0;  // USER_HZ is 100 on Linux
+}
+
+// Peak resident set (VmHWM) of a Linux process in MiB; -1 when unknown.
+double LinuxPeakMiB(unsigned long pid) {
+    const std::string status = ReadProcFile(pid, "status");
+    const auto at = status.find("VmHWM:");
+    if (at == std::string::npos) return -1;
+    return std::strtod(status.c_str() + at + 6, nullptr) / 1024.0;
+}
+
+// The Linux process of a Wine program of this prefix whose executable is
+// `exeName`, the latest started if there are several; 0 if none.
+unsigned long LinuxPidOf(const std::wstring& exePath) {
+    std::string name;
+    for (wchar_t c : exePath.substr(exePath.find_last_of(L'\\') + 1)) name += static_cast<char>(c);
+    name = name.substr(0, 15);  // the kernel keeps 15 characters of a command name
+    char prefix[1024] = {};
+    ::GetEnvironmentVariableA("WINEPREFIX", prefix, sizeof prefix);
+    const std::string wantPrefix = std::string("WINEPREFIX=") + prefix;
+    unsigned long best = 0;
+    unsigned long long bestStart = 0;
+    WIN32_FIND_DATAA entry;
+    HANDLE find = ::FindFirstFileA("Z:\\proc\\*", &entry);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    do {
+        char* end = nullptr;
+        const unsigned long pid = std::strtoul(entry.cFileName, &end, 10);
+        if (pid == 0 || *end != '\0') continue;
+        const std::string stat = ReadProcFile(pid, "stat");
+        const auto open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos ||
+            stat.substr(open + 1, close - open - 1) != name)
+            continue;
+        const std::string environment = ReadProcFile(pid, "environ");
+        if (prefix[0] != '\0' && environment.find(wantPrefix + '\0') == std::string::npos) continue;
+        unsigned long long start = 0;
+        std::sscanf(stat.c_str() + close + 2,
+                    "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
+                    &start);
+        if (best == 0 || start >= bestStart) {
+            best = pid;
+            bestStart = start;
+        }
+    } while (::FindNextFileA(find, &entry));
+    ::FindClose(find);
+    return best;
+}
+
 // A program started by the timing program; ended by its handle when still alive at the end.
 class Child {
   public:
@@ -32,6 +107,7 @@ class Child {
         STARTUPINFOW si{};
         si.cb = sizeof(si);
         std::wstring folder = exe.substr(0, exe.find_last_of(L'\\'));
+        exe_ = exe;
         started_ = NowMs();
         return ::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
                                 nullptr, folder.c_str(), &si, &pi_) != 0;
@@ -58,6 +134,7 @@ class Child {
                 reinterpret_cast<LPARAM>(&search));
             if (search.found != nullptr) {
                 shownMs_ = NowMs() - started_;
+                linuxPid_ = LinuxPidOf(exe_);
                 return window_ = search.found;
             }
             ::Sleep(2);
@@ -86,6 +163,8 @@ class Child {
         WaitForExit(5000);
     }
     HANDLE Process() const { return pi_.hProcess; }
+    unsigned long LinuxPid() const { return linuxPid_; }
+    double CpuMs() const { return LinuxCpuMs(linuxPid_); }
     HWND Window() const { return window_; }
     double ShownMs() const { return shownMs_; }
 
@@ -103,30 +182,12 @@ class Child {
     }
 
     PROCESS_INFORMATION pi_{};
+    std::wstring exe_;
+    unsigned long linuxPid_ = 0;
     HWND window_ = nullptr;
     double started_ = 0;
     double shownMs_ = 0;
 };
-
-// User plus system CPU of the Linux wineserver process in ms, from its /proc
-// entry (Wine shows the Linux root as drive Z:); -1 when it cannot be read.
-double WineserverCpuMs(unsigned long pid) {
-    if (pid == 0) return -1;
-    const std::string path = "Z:\\proc\\" + std::to_string(pid) + "\\stat";
-    FILE* f = std::fopen(path.c_str(), "r");
-    if (f == nullptr) return -1;
-    char line[1024] = {};
-    const bool read = std::fgets(line, sizeof line, f) != nullptr;
-    std::fclose(f);
-    if (!read) return -1;
-    // Fields after the command name in brackets: state is field 3, utime 14, stime 15.
-    const char* p = std::strrchr(line, ')');
-    if (p == nullptr) return -1;
-    unsigned long long utime = 0, stime = 0;
-    if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2)
-        return -1;
-    return static_cast<double>(utime + stime) * 10.0;  // USER_HZ is 100 on Linux
-}
 
 // Left-button presses anywhere on the desktop, seen by a low-level mouse hook
 // on a thread of its own, stamped with the performance counter.
@@ -200,25 +261,41 @@ bool Topmost(HWND w) { return (::GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOPMOST)
 
 // Wineserver CPU per second of wall time over `seconds` while nothing of ours runs but the game.
 double IdleWineserverRate(unsigned long pid, int seconds) {
-    const double ws0 = WineserverCpuMs(pid), t0 = NowMs();
+    const double ws0 = LinuxCpuMs(pid), t0 = NowMs();
     ::Sleep(static_cast<DWORD>(seconds) * 1000u);
-    const double ws1 = WineserverCpuMs(pid), t1 = NowMs();
+    const double ws1 = LinuxCpuMs(pid), t1 = NowMs();
     return ws0 < 0 || ws1 < 0 ? -1 : (ws1 - ws0) / (t1 - t0);
 }
 
 std::wstring Quoted(const std::wstring& s) { return L"\"" + s + L"\""; }
+
+// Clicks the practice game has logged so far ("/x/y.log" is read as Z:\x\y.log).
+int LoggedClicks(const std::wstring& log) {
+    std::wstring path = log;
+    if (!path.empty() && path[0] == L'/') {
+        for (wchar_t& c : path)
+            if (c == L'/') c = L'\\';
+        path = L"Z:" + path;
+    }
+    FILE* f = ::_wfopen(path.c_str(), L"rb");
+    if (f == nullptr) return -1;
+    std::string text;
+    char buffer[8192];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+    int count = 0;
+    for (auto at = text.find("\"ev\":\"click\""); at != std::string::npos;
+         at = text.find("\"ev\":\"click\"", at + 1))
+        ++count;
+    return count;
+}
 
 }  // namespace
 
 int RunPlayBench(const PlayOptions& o) {
     std::printf("\n== Tarnby playing the practice game, against an empty window and the spinning wait\n");
     int failures = 0;
-    ClickWatch clicks;
-    if (!clicks.Start()) {
-        std::printf("FAIL the low-level mouse hook could not be set\n");
-        return 1;
-    }
-
     Child game;
     if (!game.Start(o.gameExe, L"--pos 0,0 --seed 7 --no-desktop-watch --log " + Quoted(o.gameLog)) ||
         game.WaitForWindow(30000) == nullptr) {
@@ -226,30 +303,33 @@ int RunPlayBench(const PlayOptions& o) {
         return 1;
     }
     ::Sleep(1000);
+    const double gameIdle0 = game.CpuMs();
     const double idleBefore = IdleWineserverRate(o.wineserverPid, o.idleSeconds);
+    const double gameIdleRate = (game.CpuMs() - gameIdle0) / (o.idleSeconds * 1000.0);
 
     // Start-up and working set: an empty window and Tarnby, alternately.
-    std::vector<double> emptyStart, tarnbyStart, emptyPeak, tarnbyPeak;
+    std::vector<double> emptyStart, tarnbyStart, emptyPeak, tarnbyPeak, emptyHwm, tarnbyHwm;
     for (int i = 0; i < o.startups; ++i) {
         for (int which = 0; which < 2; ++which) {
-            const bool tarnby = (which + i) % 2 == 0;
+            const bool isTarnby = (which + i) % 2 == 0;
             Child child;
-            if (!child.Start(tarnby ? o.tarnbyExe : o.emptyExe, L"") ||
+            if (!child.Start(isTarnby ? o.tarnbyExe : o.emptyExe, L"") ||
                 child.WaitForWindow(30000) == nullptr) {
-                std::printf("FAIL %s did not show its window\n", tarnby ? "Tarnby" : "the empty window");
+                std::printf("FAIL %s did not show its window\n", isTarnby ? "Tarnby" : "the empty window");
                 ++failures;
                 continue;
             }
-            (tarnby ? tarnbyStart : emptyStart).push_back(child.ShownMs());
-            if (tarnby) child.WaitUntil(&Topmost, 10000);  // start-up has finished
+            (isTarnby ? tarnbyStart : emptyStart).push_back(child.ShownMs());
+            if (isTarnby) child.WaitUntil(&Topmost, 10000);  // start-up has finished
             ::Sleep(500);
-            (tarnby ? tarnbyPeak : emptyPeak).push_back(child.PeakWorkingSetMiB());
-            if (tarnby) ::PostMessageW(child.Window(), WM_COMMAND, win32::kCmdQuit, 0);
+            (isTarnby ? tarnbyPeak : emptyPeak).push_back(child.PeakWorkingSetMiB());
+            (isTarnby ? tarnbyHwm : emptyHwm).push_back(LinuxPeakMiB(child.LinuxPid()));
+            if (isTarnby) ::PostMessageW(child.Window(), WM_COMMAND, win32::kCmdQuit, 0);
             child.Close(10000);
         }
     }
 
-    // Play.
+    // Play, with World Class on so that Tarnby also chooses the levels on the map.
     Child tarnby;
     if (!tarnby.Start(o.tarnbyExe, L"") || tarnby.WaitForWindow(30000) == nullptr ||
         !tarnby.WaitUntil(&Topmost, 10000)) {
@@ -258,21 +338,36 @@ int RunPlayBench(const PlayOptions& o) {
     }
     ::Sleep(300);
     const double idlePeakTarnby = tarnby.PeakWorkingSetMiB();
+    ::PostMessageW(tarnby.Window(), WM_COMMAND, win32::kCmdWorld, 0);
     ::PostMessageW(tarnby.Window(), WM_COMMAND, win32::kCmdStart, 0);
-    const double firstClick = clicks.WaitForClickAfter(NowMs(), 30000);
-    if (firstClick < 0) {
+    // Clicks are counted from the game's log here: a mouse hook of our own
+    // would add its work to every click Tarnby makes.
+    const int clicksBefore = LoggedClicks(o.gameLog);
+    const double startWait = NowMs();
+    while (LoggedClicks(o.gameLog) <= clicksBefore && NowMs() - startWait < 30000) ::Sleep(50);
+    if (LoggedClicks(o.gameLog) <= clicksBefore) {
         std::printf("FAIL Tarnby made no click within 30 s of Start\n");
         ++failures;
     }
-    const double cpu0 = ProcessCpuMs(tarnby.Process()), ws0 = WineserverCpuMs(o.wineserverPid);
+    FILETIME ignored, kernel0, user0, kernel1, user1;
+    ::GetProcessTimes(tarnby.Process(), &ignored, &ignored, &kernel0, &user0);
+    const double cpu0 = tarnby.CpuMs(), ws0 = LinuxCpuMs(o.wineserverPid), game0 = game.CpuMs();
+    const int logged0 = LoggedClicks(o.gameLog);
     const double t0 = NowMs();
     ::Sleep(static_cast<DWORD>(o.playSeconds) * 1000u);
-    const double cpu1 = ProcessCpuMs(tarnby.Process()), ws1 = WineserverCpuMs(o.wineserverPid);
+    const double cpu1 = tarnby.CpuMs(), ws1 = LinuxCpuMs(o.wineserverPid), game1 = game.CpuMs();
+    const int logged1 = LoggedClicks(o.gameLog);
     const double t1 = NowMs();
-    const auto playClicks = clicks.Since(t0).size();
+    ::GetProcessTimes(tarnby.Process(), &ignored, &ignored, &kernel1, &user1);
     const double playPeak = tarnby.PeakWorkingSetMiB(), playNow = tarnby.WorkingSetMiB();
+    const double playHwm = LinuxPeakMiB(tarnby.LinuxPid());
 
     // Pause while clicks happen: right after a click, post the Start command.
+    ClickWatch clicks;
+    if (!clicks.Start()) {
+        std::printf("FAIL the low-level mouse hook could not be set\n");
+        return failures + 1;
+    }
     std::vector<double> pauseLatency;
     int clicksAfterPause = 0;
     for (int i = 0; i < o.pauses; ++i) {
@@ -296,13 +391,15 @@ int RunPlayBench(const PlayOptions& o) {
     // The spinning wait, for as long as Tarnby played.
     Child spin;
     double spinCpu = -1, spinWs = -1, spinWall = 1;
-    if (spin.Start(o.spinExe, std::to_wstring(o.spinSeconds)) && spin.WaitForWindow(30000) != nullptr) {
-        const double c0 = ProcessCpuMs(spin.Process()), w0 = WineserverCpuMs(o.wineserverPid);
+    if (spin.Start(o.spinExe, std::to_wstring(o.spinSeconds + 10)) && spin.WaitForWindow(30000) != nullptr) {
+        ::Sleep(500);
+        const double c0 = spin.CpuMs(), w0 = LinuxCpuMs(o.wineserverPid);
         const double s0 = NowMs();
-        spin.WaitForExit(static_cast<DWORD>(o.spinSeconds + 30) * 1000u);
-        spinCpu = ProcessCpuMs(spin.Process()) - c0;
-        spinWs = WineserverCpuMs(o.wineserverPid) - w0;
+        ::Sleep(static_cast<DWORD>(o.spinSeconds) * 1000u);
+        spinCpu = spin.CpuMs() - c0;
+        spinWs = LinuxCpuMs(o.wineserverPid) - w0;
         spinWall = NowMs() - s0;
+        spin.Close(1000);
     } else {
         std::printf("FAIL the spinning wait did not start\n");
         ++failures;
@@ -316,28 +413,40 @@ int RunPlayBench(const PlayOptions& o) {
     const double wsShare = (ws1 - ws0) / wall;
     const double spinShare = spinCpu / spinWall;
     const double spinWsShare = spinWs / spinWall;
-    std::printf("played %.1f s at the default Speed: %zu clicks\n", wall / 1000, playClicks);
+    std::printf("played %.1f s at the default Speed with World Class on: %d clicks\n", wall / 1000,
+                logged1 - logged0);
+    std::printf("the practice game's own CPU: %.2f %% of a core alone, %.2f %% while played\n",
+                100 * gameIdleRate, 100 * (game1 - game0) / (t1 - t0));
     std::printf("wineserver with the practice game alone: %.2f %% of a core (before %.2f, after %.2f)\n",
                 100 * idleRate, 100 * idleBefore, 100 * idleAfter);
-    std::printf("\n%-44s %12s %12s %8s\n", "", "literal", "Tarnby", "ratio");
-    std::printf("%-44s %10.1f %% %10.2f %% %8.0f\n", "CPU of the process, % of one core", 100 * spinShare,
+    std::printf("\n%-44s %12s %12s %8s\n", "share of one core", "literal", "Tarnby", "ratio");
+    std::printf("%-44s %10.1f %% %10.2f %% %8.0f\n", "the process itself", 100 * spinShare,
                 100 * tarnbyShare, tarnbyShare > 0 ? spinShare / tarnbyShare : 0);
-    std::printf("%-44s %10.1f %% %10.2f %%\n", "wineserver CPU it causes (minus game alone)",
+    std::printf("%-44s %10.1f %% %10.2f %%\n", "wineserver time it causes (minus game alone)",
                 100 * (spinWsShare - idleRate), 100 * (wsShare - idleRate));
     const double spinAll = spinShare + spinWsShare - idleRate, tarnbyAll = tarnbyShare + wsShare - idleRate;
     std::printf("%-44s %10.1f %% %10.2f %% %8.0f\n", "together", 100 * spinAll, 100 * tarnbyAll,
                 tarnbyAll > 0 ? spinAll / tarnbyAll : 0);
+    std::printf("(CPU from /proc/<pid>/stat of the Linux processes; GetProcessTimes from outside said "
+                "%.0f ms for Tarnby's %.0f ms: it does not advance for another process under Wine)\n",
+                FileTimeMs(kernel1) + FileTimeMs(user1) - FileTimeMs(kernel0) - FileTimeMs(user0),
+                cpu1 - cpu0);
 
     std::printf("\n%-44s %12s %12s %8s\n", "", "empty win", "Tarnby", "");
     const double es = Median(emptyStart), ts = Median(tarnbyStart);
     std::printf("%-44s %9.0f ms %9.0f ms %7.2fx\n", "start-up to window shown (median)", es, ts,
                 es > 0 ? ts / es : 0);
-    const double ep = Median(emptyPeak);
-    std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "peak working set, idle after start-up", ep,
+    const double ep = Median(emptyPeak), eh = Median(emptyHwm);
+    std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "peak working set after start-up", ep,
                 Median(tarnbyPeak), Median(tarnbyPeak) - ep);
     std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "peak working set after play", ep, playPeak,
                 playPeak - ep);
-    std::printf("(Tarnby's working set at the end of play %.1f MiB; peak before Start %.1f MiB)\n",
+    std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "Linux VmHWM after start-up", eh,
+                Median(tarnbyHwm), Median(tarnbyHwm) - eh);
+    std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "Linux VmHWM after play", eh, playHwm,
+                playHwm - eh);
+    std::printf("(GetProcessMemoryInfo from outside; Tarnby's working set at the end of play %.1f MiB, "
+                "peak before Start %.1f MiB)\n",
                 playNow, idlePeakTarnby);
     std::printf("\npause posted right after a click, %zu times: last click %.1f ms after it at the "
                 "median, %.1f ms at worst (%d clicks after a pause in all)\n",

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Every performance figure of Tarnby in one run: the native benchmark of the
+# play step's decision, then under Wine on a 1920x1080 virtual screen the
+# timing program (step, capture, probes, waits against the literal design) and
+# Tarnby playing the practice game (CPU, wineserver CPU, working set, start-up,
+# pause latency, against an empty window and a spinning wait).
+#
+#   scripts/bench.sh [native|steps|waits|play ...]   (default: all four)
+#
+# Settings (environment): TARNBY_BENCH_OUT (default a new temp folder),
+# TARNBY_BENCH_SECONDS (play and spin time, default 60), TARNBY_BENCH_ROUNDS
+# (rounds per picture, default 15), TARNBY_BENCH_BUILD / TARNBY_BENCH_WIN_BUILD
+# (build folders, default build-bench and build-bench-win).
+# Exits non-zero when a build fails or a check inside the timing program fails.
+set -u
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+out="${TARNBY_BENCH_OUT:-$(mktemp -d /tmp/tarnby-bench.XXXXXX)}"
+native="${TARNBY_BENCH_BUILD:-$repo/build-bench}"
+win="${TARNBY_BENCH_WIN_BUILD:-$repo/build-bench-win}"
+seconds="${TARNBY_BENCH_SECONDS:-60}"
+rounds="${TARNBY_BENCH_ROUNDS:-15}"
+parts="${*:-native steps waits play}"
+mkdir -p "$out"
+status=0
+has() { case " $parts " in *" $1 "*) return 0 ;; esac; return 1; }
+
+if has native; then
+    echo "== native benchmark of the decision logic ($native)"
+    cmake -S "$repo" -B "$native" -DCMAKE_BUILD_TYPE=Release >"$out/native-configure.log" 2>&1 &&
+        cmake --build "$native" -j2 --target tarnby_bench >"$out/native-build.log" 2>&1 ||
+        { cat "$out/native-build.log"; exit 1; }
+    "$native/tarnby_bench" --benchmark_min_time=0.2 >"$out/native.txt" 2>&1 || status=1
+    cat "$out/native.txt"
+fi
+
+if has steps || has waits || has play; then
+    echo "== Windows build ($win)"
+    cmake -S "$repo" -B "$win" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release >"$out/win-configure.log" 2>&1 &&
+        cmake --build "$win" -j2 --target Tarnby PracticeGame TarnbyTiming EmptyWindow SpinWait \
+            >"$out/win-build.log" 2>&1 || { tail -30 "$out/win-build.log"; exit 1; }
+
+    # A fixed 1920x1080 virtual screen, whatever display this shell has.
+    export TARNBY_FORCE_XVFB=1 TARNBY_SCREEN=1920x1080x24 TARNBY_WINE_LOGDIR="$out/wine"
+    . "$repo/scripts/wine-env.sh"
+    wine_env_up || { wine_env_down; exit 1; }
+    trap 'wine_env_down' EXIT
+    # Our own wineserver, kept for 5 s after the last program ends; found by
+    # its working folder, which Wine names after the prefix's device and inode.
+    wineserver -p5
+    server_dir="$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))"
+    wineserver_pid=0
+    for d in /proc/[0-9]*; do
+        case "$(readlink "$d/cwd" 2>/dev/null)" in */"$server_dir") wineserver_pid="${d#/proc/}" ;; esac
+    done
+    echo "== Wine prefix $WINEPREFIX, display $DISPLAY, wineserver pid $wineserver_pid"
+    timing="$win/bench/win32/TarnbyTiming.exe"
+
+    # Never pipe wine's output: its service processes keep the pipe open.
+    if has steps; then
+        wine "$timing" steps --rounds "$rounds" >"$out/steps.txt" 2>&1 || status=1
+        tr -d '\r' <"$out/steps.txt"
+    fi
+    if has waits; then
+        wine "$timing" waits >"$out/waits.txt" 2>&1 || status=1
+        tr -d '\r' <"$out/waits.txt"
+    fi
+    if has play; then
+        # Tarnby starts from a folder of its own, so its settings are the defaults.
+        folder="$(mktemp -d "$out/tarnby.XXXXXX")"
+        cp "$win/Tarnby.exe" "$folder/"
+        wine "$timing" play --tarnby "$(wine_env_winpath "$folder/Tarnby.exe")" \
+            --game "$(wine_env_winpath "$win/sim/PracticeGame.exe")" \
+            --empty "$(wine_env_winpath "$win/bench/win32/EmptyWindow.exe")" \
+            --spin "$(wine_env_winpath "$win/bench/win32/SpinWait.exe")" \
+            --log "$out/practice-game.log" --wineserver "$wineserver_pid" \
+            --seconds "$seconds" >"$out/play.txt" 2>&1 || status=1
+        tr -d '\r' <"$out/play.txt"
+    fi
+fi
+echo "== results in $out (exit status $status)"
+exit $status
