@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -282,7 +281,8 @@ TEST(LongRun, HoursOfPlayWithBreaksStayFlatAndOnTime) {
     std::int32_t elapsedAtPause = 0;
     long stretches = 0;
     long breaks = 0, gapsChecked = 0;
-    std::optional<Tick> lastBreakEnd;  // since the last Start
+    bool breakEndedSinceStart = false;
+    Tick lastBreakEnd = 0;
     Tick breakBegun = 0;
     std::size_t clicksAtBreak = 0;
     std::vector<std::int64_t> heap;  // in use at each hour's end
@@ -308,7 +308,7 @@ TEST(LongRun, HoursOfPlayWithBreaksStayFlatAndOnTime) {
             // (A Start's own pump may already run a step whose waits count
             // seconds, so stretches are measured from one Pause to the next.)
             if (!wasRunning && isRunning) {
-                lastBreakEnd.reset();
+                breakEndedSinceStart = false;
             } else if (wasRunning && !isRunning) {
                 const std::int32_t counted = driver.ElapsedSeconds() - elapsedAtPause;
                 EXPECT_GE(counted, kPlayMs / 1000 - 1);
@@ -336,10 +336,10 @@ TEST(LongRun, HoursOfPlayWithBreaksStayFlatAndOnTime) {
                 const std::int32_t length = TickDiff(br.BreakEndTick(), before);
                 EXPECT_GE(length, d / 2);
                 EXPECT_LE(length, d / 2 + d);
-                if (lastBreakEnd) {
+                if (breakEndedSinceStart) {
                     // The next tick after a break schedules the wait; a step may hold the tick that
                     // begins it.
-                    const std::int32_t gap = TickDiff(before, *lastBreakEnd);
+                    const std::int32_t gap = TickDiff(before, lastBreakEnd);
                     EXPECT_GE(gap, f / 2);
                     EXPECT_LE(gap, f / 2 + f + 2 * kTickMs + kLongestStepMs);
                     ++gapsChecked;
@@ -351,6 +351,7 @@ TEST(LongRun, HoursOfPlayWithBreaksStayFlatAndOnTime) {
                 EXPECT_LE(length, d / 2 + d + kTickMs);
                 EXPECT_EQ(run.desktop.clicks.size(), clicksAtBreak) << "no click during a break";
                 lastBreakEnd = before;
+                breakEndedSinceStart = true;
             }
 
             const std::int16_t replays = main.Engine().ReplayCount();
