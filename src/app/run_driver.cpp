@@ -114,6 +114,7 @@ void RunDriver::RunTick() {
         pendingStartCue_ = false;
     }
 
+    play_.SetPageWindow(page);
     play_.PlayStep(gameOrigin_);
     window_.PumpEvents();
 }

@@ -21,6 +21,8 @@ public:
     IPlayStep& operator=(const IPlayStep&) = delete;
     virtual ~IPlayStep() = default;
     virtual void PlayStep(Point gameOrigin) = 0;
+    // The page area the next step plays in, found by the tick just before it.
+    virtual void SetPageWindow(WindowHandle page) { (void)page; }
 };
 
 // Searched in this order; the first title found is the game window.

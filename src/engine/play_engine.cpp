@@ -46,6 +46,7 @@ void PlayEngine::PlayStep(Point gameOrigin) {
 void PlayEngine::RunStep(Point gameOrigin) {
     if (!window_.IsRunning()) return;
     pace_ = {gameOrigin, DrawBaseDelay(settings_.Get(kSpeedSlot), random_)};
+    clicks_.AimAt(page_, gameOrigin);
     worldClassOn_ = settings_.Get(kWorldClassSlot) == 1;
 
     // One copy per step, of just the area the probes can read. Every probe

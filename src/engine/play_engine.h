@@ -42,6 +42,8 @@ class PlayEngine final : public IPlayStep {
     const CardSlotTable& CardSlots() const { return cardSlots_; }
 
     void PlayStep(Point gameOrigin) override;
+    // Clicks land only while this window is still under them, where the step saw it.
+    void SetPageWindow(WindowHandle page) override { page_ = page; }
 
     // State that lives from step to step.
     std::int16_t ReplayCount() const { return replayCount_; }
@@ -63,6 +65,7 @@ class PlayEngine final : public IPlayStep {
     IRandom& random_;
     Clicks clicks_;
     CardSlotTable cardSlots_{};
+    WindowHandle page_ = 0;
 
     std::int16_t replayCount_ = 0;
     std::array<Color, 5> pileSignature_{};

@@ -4,8 +4,18 @@
 
 namespace tarnby {
 
-void Clicks::ClickAt(std::int32_t x, std::int32_t y, std::int32_t ms) {
-    if (!window_.IsRunning()) return;
+// The step looked at the screen a few waits ago. Since then the user may have
+// moved, minimised, closed or covered the browser; a click now would land on
+// whatever took its place, so it is dropped and the next tick looks again.
+bool Clicks::PageStillUnder(Point target) {
+    if (page_ == 0) return true;
+    Rect page;
+    return desktop_.WindowAt(target) == page_ && desktop_.GetWindowRect(page_, page) &&
+           page.left == origin_.x && page.top == origin_.y;
+}
+
+bool Clicks::ClickAt(std::int32_t x, std::int32_t y, std::int32_t ms) {
+    if (!window_.IsRunning() || !PageStillUnder({x, y})) return false;
     const Point back = desktop_.CursorPos();
     // Move, press and release at once; the press and release carry (x, y)
     // themselves, so a pointer moved in between cannot take the click elsewhere.
@@ -14,6 +24,7 @@ void Clicks::ClickAt(std::int32_t x, std::int32_t y, std::int32_t ms) {
     desktop_.SetCursorPos(back);
     // Same loop as WaitMs: serve events, end when play stops or the wrap-safe deadline passes.
     window_.WaitMs(ms);
+    return true;
 }
 
 Point Clicks::RandomPointIn(const StepPace& pace, const Button& button) {
@@ -28,8 +39,7 @@ bool Clicks::PressButton(const StepPace& pace, const std::string& text, const Bu
     window_.WaitMs(HalfOf(pace.baseDelay));
     if (!window_.IsRunning()) return false;
     const Point at = RandomPointIn(pace, button);
-    ClickAt(at.x, at.y, AddOrFault(pace.baseDelay, button.extraMs));
-    return true;
+    return ClickAt(at.x, at.y, AddOrFault(pace.baseDelay, button.extraMs));
 }
 
 bool Clicks::PressBold(const StepPace& pace, const Button& button) {
@@ -37,6 +47,7 @@ bool Clicks::PressBold(const StepPace& pace, const Button& button) {
     window_.WaitMs(HalfOf(pace.baseDelay));
     if (!window_.IsRunning()) return false;
     IForm& form = window_.Form();
+    bool clicked = false;
     {
         form.SetLabelBold(LabelId::Info, true);
         // Bold must not outlive the click, even when a fault ends the step mid-way.
@@ -46,8 +57,9 @@ bool Clicks::PressBold(const StepPace& pace, const Button& button) {
         } boldOff{form};
         window_.WaitMs(50);
         const Point at = RandomPointIn(pace, button);
-        ClickAt(at.x, at.y, 0);
+        clicked = ClickAt(at.x, at.y, 0);
     }
+    if (!clicked) return false;
     window_.WaitMs(AddOrFault(pace.baseDelay, button.extraMs));
     return true;
 }

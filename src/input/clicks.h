@@ -36,14 +36,23 @@ class Clicks {
     Clicks(const Clicks&) = delete;
     Clicks& operator=(const Clicks&) = delete;
 
+    // The page area this step's clicks are meant for, and where the step saw
+    // its top-left corner. 0 means none is known (a step run on its own, as in
+    // the engine's tests): clicks are then not checked against a window.
+    void AimAt(WindowHandle page, Point origin) {
+        page_ = page;
+        origin_ = origin;
+    }
+
     // Left-clicks screen point (x, y), puts the pointer back where it was, then
     // waits `ms` serving events (at least one pass). Does nothing at all while
-    // play is stopped: no move, no click, no wait, no event pass.
-    void ClickAt(std::int32_t x, std::int32_t y, std::int32_t ms);
+    // play is stopped: no move, no click, no wait, no event pass. Nor when the
+    // page area is no longer under (x, y) where the step saw it. True when it clicked.
+    bool ClickAt(std::int32_t x, std::int32_t y, std::int32_t ms);
 
     // Announces the button, waits half a base delay, and clicks a random pixel
     // of its rectangle, then waits a base delay plus the button's extra.
-    // False when play stopped before the click (nothing was clicked).
+    // False when nothing was clicked: play stopped, or the page area went away.
     bool PressButton(const StepPace& pace, const Button& button) {
         return PressButton(pace, button.text, button);
     }
@@ -56,12 +65,15 @@ class Clicks {
     ControlWindow& Window() { return window_; }
 
   private:
+    bool PageStillUnder(Point target);
     // origin + x0 + floor(r1 w), origin + y0 + floor(r2 h); r1 is drawn first.
     Point RandomPointIn(const StepPace& pace, const Button& button);
 
     ControlWindow& window_;
     IDesktop& desktop_;
     IRandom& random_;
+    WindowHandle page_ = 0;
+    Point origin_{};
 };
 
 }  // namespace tarnby

@@ -1,0 +1,188 @@
+// Clicks land only while the game's page area is still under them, where the
+// step saw it: between the step's look at the screen and its click the user
+// may move, minimise, close or cover the browser, and a click aimed at the old
+// place would then hit the desktop or another program.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/main_window.h"
+#include "engine/game_screens.h"
+#include "fakes/fake_platform.h"
+#include "input/clicks.h"
+
+namespace tarnby {
+namespace {
+
+using fakes::FakeClock;
+using fakes::FakeDesktop;
+using fakes::FakeFiles;
+using fakes::FakeForm;
+using fakes::FakeScreen;
+using fakes::ScriptedRandom;
+
+constexpr Point kPageAt{100, 100};
+constexpr Point kPageOffset{8, 85};  // the page area inside the browser window
+constexpr Rect kBrowserRect{kPageAt.x - kPageOffset.x, kPageAt.y - kPageOffset.y,
+                            kPageAt.x + kPageWidth + kPageOffset.x, kPageAt.y + kPageHeight + 10};
+
+void Shift(FakeDesktop& desktop, WindowHandle window, int dx, int dy) {
+    for (WindowHandle w : {window, desktop.PageOf(window)}) {
+        Rect& r = desktop.Get(w).rect;
+        r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+    }
+}
+
+struct Fault {
+    const char* name;
+    std::function<void(FakeDesktop&, WindowHandle browser)> apply;
+    bool clickLands;
+};
+
+const Fault kFaults[] = {
+    {"nothing", [](FakeDesktop&, WindowHandle) {}, true},
+    {"moved far", [](FakeDesktop& d, WindowHandle b) { Shift(d, b, 600, 0); }, false},
+    // The target still lies on the page, but on another part of the game.
+    {"moved a little", [](FakeDesktop& d, WindowHandle b) { Shift(d, b, 5, 0); }, false},
+    {"minimised", [](FakeDesktop& d, WindowHandle b) { d.Get(b).minimized = true; }, false},
+    {"closed", [](FakeDesktop& d, WindowHandle b) { d.Remove(b); }, false},
+    {"covered at the target",
+     [](FakeDesktop& d, WindowHandle) {
+         d.AddWindow("Another window", {450, 600, 700, 700});
+     },
+     false},
+    {"covered elsewhere",
+     [](FakeDesktop& d, WindowHandle) {
+         d.AddWindow("Another window", {60, 60, 300, 200});
+     },
+     true},
+};
+
+TEST(ClickGuard, ClickLandsOnlyWhileThePageIsStillThere) {
+    for (const Fault& fault : kFaults) {
+        SCOPED_TRACE(fault.name);
+        FakeClock clock;
+        FakeForm form{clock};
+        FakeDesktop desktop{clock};
+        ScriptedRandom random;
+        ControlWindow window{form, clock};
+        Clicks clicks{window, desktop, random};
+        const WindowHandle browser = desktop.AddBrowser(kGameWindowTitles[0], kBrowserRect,
+                                                        kPageOffset, {kPageWidth, kPageHeight});
+        form.SetMenuCaption(MenuId::Start, "0:00");  // play runs
+        clicks.AimAt(desktop.PageOf(browser), kPageAt);
+
+        fault.apply(desktop, browser);
+        const Point target{kPageAt.x + 400, kPageAt.y + 550};
+        EXPECT_EQ(clicks.ClickAt(target.x, target.y, 300), fault.clickLands);
+        EXPECT_EQ(desktop.clicks.size(), fault.clickLands ? 1u : 0u);
+        // A dropped click leaves the pointer alone and waits for nothing.
+        if (!fault.clickLands) {
+            EXPECT_TRUE(desktop.cursorMoves.empty());
+            EXPECT_EQ(clock.now, 1000);
+        }
+    }
+}
+
+// A step run on its own, with no page area known, clicks as before.
+TEST(ClickGuard, WithoutAPageWindowClicksAreNotChecked) {
+    FakeClock clock;
+    FakeForm form{clock};
+    FakeDesktop desktop{clock};
+    ScriptedRandom random;
+    ControlWindow window{form, clock};
+    Clicks clicks{window, desktop, random};
+    form.SetMenuCaption(MenuId::Start, "0:00");
+    clicks.AimAt(0, kPageAt);
+    EXPECT_TRUE(clicks.ClickAt(500, 650, 0));
+    EXPECT_EQ(desktop.clicks.size(), 1u);
+}
+
+// The whole program: the browser changes during the wait between the "Play"
+// announcement and its click. No click may land outside the page area, and the
+// next tick reports what became of the window (or plays at its new place).
+struct GuardedApp {
+    FakeClock clock;
+    FakeForm form{clock};
+    FakeDesktop desktop{clock};
+    FakeScreen screen{{1920, 1080}};
+    ScriptedRandom random;
+    FakeFiles files;
+    Main main{{form, desktop, screen, clock, random, files}};
+    WindowHandle browser = 0;
+
+    GuardedApp() {
+        main.Form_Load();
+        main.Form_Activate();
+        main.Settings().Set(kSpeedSlot,
+                            0);  // BaseDelay 250..749: a wait of 125..374 ms before each click
+        browser = desktop.AddBrowser(kGameWindowTitles[0], kBrowserRect, kPageOffset,
+                                     {kPageWidth, kPageHeight});
+    }
+
+    void PaintTitleScreen(Point origin) {
+        const screens::CascadeRow& play = screens::kCascadeHead[1];
+        for (int i = 0; i < play.probeCount; ++i)
+            screen.Paint({origin.x + play.probes[i].dx, origin.y + play.probes[i].dy},
+                         play.probes[i].colors[0]);
+    }
+
+    void RunFor(std::int32_t ms) {
+        const Tick until = TickAdd(clock.now, ms);
+        for (;;) {
+            form.PumpEvents();
+            const std::int32_t left = TickDiff(until, clock.now);
+            if (left <= 0) return;
+            form.WaitForEvent(left);
+        }
+    }
+
+    std::string Status() { return form.LabelText(LabelId::Info); }
+};
+
+TEST(ClickGuard, BrowserChangedDuringAStepsWaitGetsNoClickOutsideItsPage) {
+    struct Case {
+        const char* name;
+        std::function<void(GuardedApp&)> fault;
+        std::size_t clicksAfter;  // all of them inside the page where it then is
+        const char* statusAfter;
+    };
+    const Case cases[] = {
+        {"moved", [](GuardedApp& a) { Shift(a.desktop, a.browser, 700, 300); }, 1, "Play"},
+        {"minimised", [](GuardedApp& a) { a.desktop.Get(a.browser).minimized = true; }, 0,
+         kGameMinimizedText},
+        {"closed", [](GuardedApp& a) { a.desktop.Remove(a.browser); }, 0, kGameNotFoundText},
+        {"covered",
+         [](GuardedApp& a) {
+             a.desktop.AddWindow("Another window", {0, 0, 1920, 1080});
+         },
+         0, kCornerHiddenText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GuardedApp app;
+        app.PaintTitleScreen(kPageAt);
+        app.PaintTitleScreen({kPageAt.x + 700, kPageAt.y + 300});  // where "moved" puts it
+        app.form.ClickMenuAt(app.clock.now, MenuId::Start);
+        // The first tick comes 100 ms after Start, announces "Play" and waits
+        // at least 125 ms before clicking: the fault comes inside that wait.
+        app.form.At(TickAdd(app.clock.now, 150), [&] {
+            ASSERT_EQ(app.Status(), "Play");
+            c.fault(app);
+        });
+        app.RunFor(1500);
+
+        ASSERT_EQ(app.desktop.clicks.size(), c.clicksAfter);
+        for (const auto& click : app.desktop.clicks) {
+            Rect page;
+            ASSERT_TRUE(app.desktop.GetWindowRect(app.desktop.PageOf(app.browser), page));
+            EXPECT_TRUE(page.Contains(click.at)) << click.at.x << "," << click.at.y;
+        }
+        EXPECT_EQ(app.Status(), c.statusAfter);
+        EXPECT_TRUE(app.main.Window().IsRunning());
+    }
+}
+
+}  // namespace
+}  // namespace tarnby
