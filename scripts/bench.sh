@@ -5,7 +5,7 @@
 # Tarnby playing the practice game (CPU, wineserver CPU, working set, start-up,
 # pause latency, against an empty window and a spinning wait).
 #
-#   scripts/bench.sh [native|steps|waits|play ...]   (default: all four)
+#   scripts/bench.sh [native|steps|waits|clicks|play ...]   (default: all five)
 #
 # Settings (environment): TARNBY_BENCH_OUT (default a new temp folder),
 # TARNBY_BENCH_SECONDS (play and spin time, default 60), TARNBY_BENCH_ROUNDS
@@ -19,7 +19,7 @@ native="${TARNBY_BENCH_BUILD:-$repo/build-bench}"
 win="${TARNBY_BENCH_WIN_BUILD:-$repo/build-bench-win}"
 seconds="${TARNBY_BENCH_SECONDS:-60}"
 rounds="${TARNBY_BENCH_ROUNDS:-15}"
-parts="${*:-native steps waits play}"
+parts="${*:-native steps waits clicks play}"
 mkdir -p "$out"
 status=0
 has() { case " $parts " in *" $1 "*) return 0 ;; esac; return 1; }
@@ -33,7 +33,7 @@ if has native; then
     cat "$out/native.txt"
 fi
 
-if has steps || has waits || has play; then
+if has steps || has waits || has clicks || has play; then
     echo "== Windows build ($win)"
     cmake -S "$repo" -B "$win" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
         -DCMAKE_BUILD_TYPE=Release >"$out/win-configure.log" 2>&1 &&
@@ -64,6 +64,10 @@ if has steps || has waits || has play; then
     if has waits; then
         wine "$timing" waits >"$out/waits.txt" 2>&1 || status=1
         tr -d '\r' <"$out/waits.txt"
+    fi
+    if has clicks; then
+        wine "$timing" clicks --wineserver "$wineserver_pid" >"$out/clicks.txt" 2>&1 || status=1
+        tr -d '\r' <"$out/clicks.txt"
     fi
     if has play; then
         # Tarnby starts from a folder of its own, so its settings are the defaults.

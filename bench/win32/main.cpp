@@ -4,6 +4,7 @@
 //
 //   TarnbyTiming.exe steps [--rounds N]
 //   TarnbyTiming.exe waits [--repeats N]
+//   TarnbyTiming.exe clicks [--count N] [--wineserver PID]
 //   TarnbyTiming.exe play --tarnby EXE --game EXE --empty EXE --spin EXE --log FILE
 //                         [--wineserver PID] [--seconds N] [--idle N] [--startups N] [--pauses N]
 #include <windows.h>
@@ -21,6 +22,7 @@ int Usage() {
     std::printf(
         "usage: TarnbyTiming steps [--rounds N]\n"
         "       TarnbyTiming waits [--repeats N]\n"
+        "       TarnbyTiming clicks [--count N] [--wineserver PID]\n"
         "       TarnbyTiming play --tarnby EXE --game EXE --empty EXE --spin EXE --log FILE\n"
         "                         [--wineserver PID] [--seconds N] [--idle N] [--startups N] [--pauses N]\n");
     return 2;
@@ -35,6 +37,7 @@ int wmain(int argc, wchar_t** argv) {
     StepOptions steps;
     WaitOptions waits;
     PlayOptions play;
+    int clickCount = 300;
     for (int i = 2; i < argc; ++i) {
         const std::wstring a = argv[i];
         if (i + 1 >= argc) return Usage();
@@ -42,6 +45,7 @@ int wmain(int argc, wchar_t** argv) {
         const int n = static_cast<int>(std::wcstol(v.c_str(), nullptr, 10));
         if (a == L"--rounds") steps.rounds = n;
         else if (a == L"--repeats") waits.repeats = n;
+        else if (a == L"--count") clickCount = n;
         else if (a == L"--tarnby") play.tarnbyExe = v;
         else if (a == L"--game") play.gameExe = v;
         else if (a == L"--empty") play.emptyExe = v;
@@ -59,6 +63,8 @@ int wmain(int argc, wchar_t** argv) {
         failures = RunStepBench(steps);
     } else if (mode == L"waits") {
         failures = RunWaitBench(waits);
+    } else if (mode == L"clicks") {
+        failures = RunClickBench(clickCount, play.wineserverPid);
     } else if (mode == L"play") {
         if (play.tarnbyExe.empty() || play.gameExe.empty() || play.emptyExe.empty() ||
             play.spinExe.empty() || play.gameLog.empty())

@@ -9,7 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/control_window.h"
+#include "input/clicks.h"
+#include "platform/random.h"
 #include "platform/win32/menu_ids.h"
+#include "platform/win32/win_clock.h"
+#include "platform/win32/win_desktop.h"
+#include "platform/win32/win_form.h"
 #include "timing.h"
 
 namespace tarnby::bench {
@@ -453,6 +459,77 @@ int RunPlayBench(const PlayOptions& o) {
                 pauseLatency.size(), Median(pauseLatency), Worst(pauseLatency), clicksAfterPause);
     std::printf("%d failed checks\n", failures);
     return failures;
+}
+
+namespace {
+
+// A window that counts the left-button presses it receives.
+class ClickTarget {
+  public:
+    ClickTarget(int left, int top, int width, int height) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &ClickTarget::Proc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH));
+        wc.lpszClassName = L"TarnbyTimingClickTarget";
+        ::RegisterClassW(&wc);
+        window_ = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, L"Click target",
+                                    WS_POPUP | WS_VISIBLE, left, top, width, height, nullptr,
+                                    nullptr, wc.hInstance, nullptr);
+    }
+    ~ClickTarget() { ::DestroyWindow(window_); }
+    ClickTarget(const ClickTarget&) = delete;
+    ClickTarget& operator=(const ClickTarget&) = delete;
+    HWND Handle() const { return window_; }
+    static inline int presses = 0;
+
+  private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg == WM_LBUTTONDOWN) ++presses;
+        return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+    HWND window_ = nullptr;
+};
+
+void Pump(double ms) {
+    const double start = NowMs();
+    do {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+        ::Sleep(5);
+    } while (NowMs() - start < ms);
+}
+
+}  // namespace
+
+int RunClickBench(int count, unsigned long wineserverPid) {
+    std::printf("\n== One click of Tarnby's ClickAt (page check, pointer there and back, press and "
+                "release), into a window of this program\n");
+    constexpr Point kOrigin{560, 240};
+    ClickTarget target(kOrigin.x, kOrigin.y, 800, 600);
+    win32::WinForm form(::GetModuleHandleW(nullptr), 0);
+    win32::WinClock clock;
+    ControlWindow window(form, clock);
+    form.SetMenuCaption(MenuId::Start, "0:00");
+    win32::WinDesktop desktop;
+    TwisterRandom random;
+    Clicks clicks(window, desktop, random);
+    Pump(500);
+    clicks.AimAt(desktop.WindowAt({kOrigin.x + 400, kOrigin.y + 300}), kOrigin);
+    ClickTarget::presses = 0;
+    const double cpu0 = ProcessCpuMs(::GetCurrentProcess()), ws0 = LinuxCpuMs(wineserverPid);
+    const double t0 = NowMs();
+    int made = 0;
+    for (int i = 0; i < count; ++i) {
+        made += clicks.ClickAt(kOrigin.x + 10 + (i * 37) % 780, kOrigin.y + 10 + (i * 53) % 580, 0);
+    }
+    const double wall = NowMs() - t0;
+    const double cpu = ProcessCpuMs(::GetCurrentProcess()) - cpu0, ws = LinuxCpuMs(wineserverPid) - ws0;
+    Pump(1000);
+    std::printf("%d clicks made, %d received: per click %.2f ms of wall time, %.2f ms CPU of this "
+                "process, %.2f ms of wineserver\n",
+                made, ClickTarget::presses, wall / count, cpu / count, ws / count);
+    return made == count && ClickTarget::presses == count ? 0 : 1;
 }
 
 }  // namespace tarnby::bench

@@ -23,4 +23,7 @@ struct PlayOptions {
 
 int RunPlayBench(const PlayOptions& options);
 
+// CPU and wineserver time of one click through Tarnby's own click code.
+int RunClickBench(int count, unsigned long wineserverPid);
+
 }  // namespace tarnby::bench
