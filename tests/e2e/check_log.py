@@ -1,0 +1,511 @@
+#!/usr/bin/env python3
+"""Checks one end-to-end scenario from what it left in its folder.
+
+  check_log.py SCENARIO FOLDER [--figures FILE]
+
+The folder holds game.log (the practice game's JSON lines; one segment per
+game process, each opening with a "start" record and timed from that
+process's start), watch.txt (TarnbyRemote watch: status line, pointer,
+presses, sync marks; every line opens with GetTickCount64) and remote.txt
+(TarnbyRemote start/pause/ctrl, same clock). Prints what it checked and the
+figures of the run; exits 1 when a check failed.
+
+Two clocks meet here. The game stamps its records with its own
+GetTickCount64 minus its start; TarnbyRemote prints GetTickCount64 itself.
+Every two seconds the watch posts a key message with a code of its own
+(65536 + a running number) to the game's page and prints the tick it read
+just before posting; the game logs it as key_down with its time. tick - t is
+then at most the game's start on the remote's clock (the game can only see
+the key after it was posted), so the largest of those values is the offset
+that turns game times into remote ticks; their spread shows how good it is.
+"""
+import json
+import re
+import statistics
+import sys
+from pathlib import Path
+
+GAME_W, GAME_H = 800, 600  # the game's area inside the page; Tarnby has no business elsewhere
+PAGE_W, PAGE_H = 848, 600
+CUE = (357, 42)
+PAUSE_LIMIT_MS = 150  # no click later than this after a pause
+SYNC_KEY_BASE = 0x10000
+CLOCK_TEXT = re.compile(r"^\d+:\d\d(:\d\d)?$")
+
+
+class Segment:
+    """The records of one practice game process."""
+
+    def __init__(self, events):
+        self.events = events
+        self.offset = None  # remote tick = t + offset
+        self.spread = None
+
+    def of(self, *kinds):
+        return [e for e in self.events if e.get("ev") in kinds]
+
+    @property
+    def clicks(self):
+        return self.of("click")
+
+    def tick(self, t):
+        return None if self.offset is None else t + self.offset
+
+
+class Run:
+    def __init__(self, name, folder):
+        self.name = name
+        self.folder = Path(folder)
+        self.failures = []
+        self.figures = {}
+        self.segments = self._read_game(self.folder / "game.log")
+        self.watch = self._read_lines(self.folder / "watch.txt")
+        self.remote = self._read_lines(self.folder / "remote.txt")
+        self._sync_clocks()
+
+    # ---- reading ------------------------------------------------------------------------
+
+    @staticmethod
+    def _read_game(path):
+        segments, current = [], None
+        if not path.exists():
+            return segments
+        for line in path.read_text(encoding="utf-8", errors="replace").splitlines():
+            line = line.strip()
+            if not line.startswith("{"):
+                continue
+            try:
+                e = json.loads(line)
+            except json.JSONDecodeError:
+                continue
+            # A process's first records ("screen" may come before "start") share its clock;
+            # a new process begins when the time runs backwards.
+            if current is None or (e.get("t", 0) < current[-1].get("t", 0) - 5):
+                current = []
+                segments.append(current)
+            current.append(e)
+        return [Segment(s) for s in segments]
+
+    @staticmethod
+    def _read_lines(path):
+        rows = []
+        if not path.exists():
+            return rows
+        for line in path.read_text(encoding="utf-8", errors="replace").splitlines():
+            parts = line.rstrip("\r").split(" ", 2)
+            if len(parts) >= 2 and parts[0].isdigit():
+                rows.append((int(parts[0]), parts[1], parts[2] if len(parts) > 2 else ""))
+        return rows
+
+    def _sync_clocks(self):
+        syncs = {int(rest): tick for tick, kind, rest in self.watch if kind == "sync"}
+        for seg in self.segments:
+            pairs = [syncs[e["vk"]] - e["t"] for e in seg.of("key_down")
+                     if e.get("vk", 0) >= SYNC_KEY_BASE and e["vk"] in syncs]
+            if pairs:
+                seg.offset = max(pairs)
+                seg.spread = max(pairs) - min(pairs)
+
+    # ---- the remote's records -----------------------------------------------------------
+
+    def lines(self, kind):
+        return [(tick, rest) for tick, k, rest in self.watch if k == kind]
+
+    def statuses(self):
+        return self.lines("status")
+
+    def presses(self):
+        return [(tick, tuple(map(int, rest.split()[:2]))) for tick, rest in self.lines("press")]
+
+    def commands(self, kind):
+        return [tick for tick, k, _ in self.remote if k == kind]
+
+    def commands_with_text(self, kind):
+        return [(tick, rest) for tick, k, rest in self.remote if k == kind]
+
+    # ---- verdicts -----------------------------------------------------------------------
+
+    def expect(self, ok, what, detail=""):
+        print(("  ok    " if ok else "  FAIL  ") + what + (f" ({detail})" if detail else ""))
+        if not ok:
+            self.failures.append(what)
+        return ok
+
+    def figure(self, name, value, text=None):
+        self.figures[name] = value
+        print(f"  figure {name}: {text if text is not None else value}")
+
+    def all_events(self, *kinds):
+        return [e for s in self.segments for e in s.of(*kinds)]
+
+
+# ---- checks shared by every scenario --------------------------------------------------------
+
+
+def check_common(run, outside_grace=()):
+    """Clicks stay in the game's area; misses are counted. outside_grace: (from, to) remote
+    ticks in which a press outside the page is reported but tolerated (a step that was
+    already running when the window went away)."""
+    run.expect(len(run.segments) > 0, "the practice game wrote its log")
+    run.expect(any(k == "end" for _, k, _ in run.watch), "the watch ran to its end")
+    errors = run.all_events("error")
+    run.expect(not errors, "the practice game logged no error", json.dumps(errors[:2]))
+    run.expect(
+        all(s.of("summary") for s in run.segments),
+        "every practice game process ended with its summary",
+    )
+    clicks = run.all_events("click")
+    outside_area = [
+        c
+        for c in clicks
+        if not (0 <= c["x"] < GAME_W and 0 <= c["y"] < GAME_H)
+        or ("up" in c and not (0 <= c["up"][0] < GAME_W and 0 <= c["up"][1] < GAME_H))
+    ]
+    run.expect(not outside_area, "every click lands inside the game's area of the page",
+               json.dumps(outside_area[:3]))
+    toolbar = run.all_events("toolbar_click")
+    run.expect(not toolbar, "no click on the browser's toolbar", json.dumps(toolbar[:3]))
+    desktop = []
+    tolerated = []
+    for seg in run.segments:
+        for e in seg.of("desktop_press"):
+            tick = seg.tick(e["t"])
+            if tick is not None and any(a <= tick <= b for a, b in outside_grace):
+                tolerated.append(e)
+            else:
+                desktop.append(e)
+    run.expect(not desktop, "no press anywhere outside the page area", json.dumps(desktop[:3]))
+    if tolerated:
+        print(f"  note  {len(tolerated)} press(es) outside the page right after the window went "
+              f"away, from a step already under way: {json.dumps(tolerated[:3])}")
+    run.figure("presses_outside_page", len(desktop) + len(tolerated))
+    nothing = sum(1 for c in clicks if c["hit"] == "nothing")
+    split = sum(1 for c in clicks if c["hit"].startswith("split:"))
+    run.figure("clicks", len(clicks))
+    run.figure("nothing", nothing)
+    run.figure("split", split)
+    hooked = len(run.presses())
+    run.expect(hooked >= len(clicks), "the watch's mouse hook saw every click the game got",
+               f"hook {hooked}, game {len(clicks)}")
+    for i, seg in enumerate(run.segments):
+        if seg.offset is not None:
+            print(f"  clock game process {i + 1}: remote tick = t + {seg.offset} "
+                  f"(pairs agree within {seg.spread} ms)")
+
+
+def first(items, pred=lambda _: True):
+    return next((x for x in items if pred(x)), None)
+
+
+def screen_flow(events):
+    """Screens in the order shown, repeats and loading screens dropped."""
+    names = []
+    for e in events:
+        if e.get("ev") == "screen" and e["name"] != "loading":
+            base = e["name"].split(":")[0]
+            if not names or names[-1] != base:
+                names.append(base)
+    return names
+
+
+def is_subsequence(needle, hay):
+    it = iter(hay)
+    return all(any(x == y for y in it) for x in needle)
+
+
+# ---- scenarios ------------------------------------------------------------------------------
+
+
+def world_class(run):
+    """Speed 100, World Class on, from the title: resize, start cue, the whole flow, levels."""
+    check_common(run)
+    seg = run.segments[0]
+    windows = seg.of("window")
+    run.expect(bool(windows) and windows[0]["page"][2:] == [900, 640],
+               "the page area starts at the wrong size (900 x 640)")
+    resized = first(windows, lambda w: w["page"][2:] == [PAGE_W, PAGE_H])
+    run.expect(resized is not None, "Tarnby resized the page area to 848 x 600")
+    run.expect(any(s == "Resizing browser" for _, s in run.statuses()),
+               "the status line said \"Resizing browser\"")
+    clicks = seg.clicks
+    if resized and clicks:
+        run.expect(clicks[0]["t"] >= resized["t"], "the first click came after the resize",
+                   f"resize at {resized['t']} ms, first click at {clicks[0]['t']} ms")
+    # The start cue: the pointer goes to the cue point before anything is clicked.
+    presses = run.presses()
+    if resized and presses:
+        cue = (resized["page"][0] + CUE[0], resized["page"][1] + CUE[1])
+        seen = [t for t, rest in run.lines("cursor") + run.lines("move")
+                if tuple(map(int, rest.split()[:2])) == cue]
+        first_press = presses[0][0]
+        run.expect(bool(seen) and min(seen) <= first_press,
+                   "the start cue put the pointer on (357, 42) of the page before the first click",
+                   f"cue at {min(seen) if seen else None}, first press at {first_press}")
+    # Title -> map -> level -> cards -> end of level, with the clicks that lead there.
+    flow = screen_flow(seg.events)
+    run.expect(is_subsequence(["title", "map", "intro", "board", "end"], flow),
+               "play went title -> map -> level card -> board -> end of level",
+               " -> ".join(flow[:12]))
+    hits = [c["hit"] for c in clicks]
+    run.expect("button:Play" in hits and any(h.startswith("level:") for h in hits)
+               and any(h.startswith("card:") and "no-match" not in h and "closed" not in h
+                       for h in hits),
+               "Tarnby pressed Play, chose a level on the map and played cards")
+    ends = seg.of("level_end")
+    summary = (seg.of("summary") or [{}])[-1]
+    minutes = summary.get("seconds", 0) / 60.0
+    # The time that counts is the time of play: from Start to the end of the run.
+    start = first(run.commands("start"))
+    if start is not None and seg.offset is not None and summary:
+        minutes = (seg.tick(summary["t"]) - start) / 60000.0
+    run.expect(len(ends) >= 3, "three or more levels finished", f"{len(ends)} levels")
+    if minutes > 0:
+        run.figure("levels_per_minute", round(len(ends) / minutes, 2),
+                   f"{len(ends) / minutes:.2f} ({len(ends)} levels in {minutes:.1f} min of play)")
+    # World Class: the first finish of a level chosen on the map is replayed with 8 left;
+    # back to the map (after the tenth finish, or "3 stars?" after a three-star marker)
+    # another level is chosen at random.
+    texts = [s for _, s in run.statuses()]
+    # (nine-replays follows the count to its end.)
+    texts = [s for _, s in run.statuses()]
+    counted = [s for s in texts if s.startswith("Replays left: ") or s in ("Back to map",
+                                                                          "3 stars?")]
+    run.expect(counted[:1] == ["Replays left: 8"] and
+               all(b == "Replays left: " + str(int(a.split(": ")[1]) - 1)
+                   for a, b in zip(counted, counted[1:]) if a.startswith("Replays left: ")
+                   and b.startswith("Replays left: ")),
+               "finished levels were replayed, counting down from \"Replays left: 8\"",
+               " / ".join(counted))
+    replays = [c for c in clicks if c["hit"] == "button:Replay"]
+    run.expect(len(replays) >= 2, "two or more replays", f"{len(replays)}")
+    run.figure("replays", len(replays))
+
+
+def nine_replays(run):
+    """World Class on: nine replays, then back to the map and a level at random. Each finish
+    is a fresh practice game opened on the end of a level; Tarnby keeps its count."""
+    check_common(run)
+    texts = [s for _, s in run.statuses() if s]
+    counted = [s for s in texts if s.startswith("Replays left: ") or s in ("Back to map",
+                                                                          "3 stars?")]
+    want = [f"Replays left: {n}" for n in range(8, -1, -1)] + ["Back to map"]
+    run.expect(counted[:10] == want, "nine replays counted down 8..0, then \"Back to map\"",
+               " / ".join(counted[:11]))
+    hits = [c["hit"] for c in run.all_events("click")]
+    buttons = [h for h in hits if h.startswith("button:")]
+    run.expect(buttons[:10] == ["button:Replay"] * 9 + ["button:Continue"],
+               "nine Replay presses, then the map button", " / ".join(buttons[:11]))
+    after = texts[texts.index("Back to map"):] if "Back to map" in texts else []
+    run.expect("Random level" in after, "on the map a level was chosen at random")
+    last = run.segments[-1] if run.segments else None
+    chose = last is not None and any(c["hit"].startswith("level:") for c in last.clicks)
+    run.expect(chose, "the chosen level was clicked on the map")
+
+
+def replays_only(run):
+    """World Class off: every finish is replayed; on the map nothing is chosen."""
+    check_common(run)
+    run.expect(len(run.segments) == 2, "two practice game processes (a board, then the title)",
+               f"{len(run.segments)}")
+    if len(run.segments) < 2:
+        return
+    board, title = run.segments
+    texts = [s for _, s in run.statuses()]
+    # Each finish is followed by a Replay press (the first press is the one on the end of
+    # a level that the game opened with).
+    ends = board.of("level_end")
+    buttons = [c for c in board.clicks if c["hit"].startswith("button:")
+               and c["hit"] != "button:End Game"]
+    followed = [first(buttons, lambda c: c["t"] >= e["t"]) for e in ends]
+    replays = [c for c in buttons if c["hit"] == "button:Replay"]
+    run.expect(len(ends) >= 1 and all(c is not None and c["hit"] == "button:Replay"
+                                      for c in followed) and len(replays) >= 2,
+               "every finished level was replayed",
+               f"{len(ends)} finishes, {len(replays)} replays")
+    run.expect(not any(c["hit"].startswith("button:Continue") for c in board.clicks),
+               "never back to the map")
+    run.expect("Replay button only" in texts and not any(s.startswith("Replays left") for s in texts),
+               "the status said \"Replay button only\", never \"Replays left\"")
+    shown = first(title.of("screen"), lambda e: e["name"].startswith("map"))
+    run.expect(shown is not None, "the second game went from the title to the map")
+    if shown is None:
+        return
+    on_map = [c for c in title.clicks if c["t"] >= shown["t"]]
+    end = (title.of("summary") or [{"t": shown["t"]}])[-1]["t"]
+    run.expect(not on_map, "no click on the map", json.dumps(on_map[:3]))
+    run.expect(end - shown["t"] >= 5000, "the map stayed for 5 s or more",
+               f"{(end - shown['t']) / 1000:.1f} s")
+    run.expect("Which level?" in texts, "the status said \"Which level?\"")
+
+
+def pause(run):
+    """Pause from the menu and by Ctrl: no click later than PAUSE_LIMIT_MS after it."""
+    check_common(run)
+    seg = run.segments[0]
+    presses = [t for t, _ in run.presses()]
+    starts = run.commands("start")
+    statuses = run.statuses()
+    pauses = [(t, "menu") for t in run.commands("pause")] + [(t, "Ctrl") for t in run.commands("ctrl-down")]
+    pauses.sort()
+    run.expect(len(pauses) >= 4, "menu and Ctrl pauses were made", f"{len(pauses)}")
+    latencies, shown, gaps, game_late = [], [], [], []
+    for when, how in pauses:
+        resume = first(starts, lambda s: s > when) or float("inf")
+        before = [t for t in presses if t < when]
+        after = [t for t in presses if when <= t < resume]
+        late = [t - when for t in after if t - when > PAUSE_LIMIT_MS]
+        # The game's own record of the clicks, on the remote's clock: these are the times
+        # the game handled them, so presses made just before the pause may show after it.
+        game_after = [seg.tick(c["t"]) - when for c in seg.clicks
+                      if seg.offset is not None and when <= seg.tick(c["t"]) < resume]
+        paused = first(statuses, lambda s: s[0] >= when and s[1] == "Paused")
+        stayed = paused is not None and not any(
+            s[0] > paused[0] and s[0] < resume for s in statuses)
+        last = max(after) - when if after else None
+        latencies.append(last if last is not None else 0)
+        game_late.append(max(game_after) if game_after else 0)
+        if paused:
+            shown.append(paused[0] - when)
+        gap = when - before[-1] if before else None
+        if gap is not None:
+            gaps.append(gap)
+        note = first(run.commands_with_text("note"), lambda n: 0 <= n[0] - when < 200)
+        how_made = note[1].split(",")[0].split(" ", 1)[-1] if note else "timed"
+        run.expect(not late and all(d <= PAUSE_LIMIT_MS + 40 for d in game_after),
+                   f"{how} pause at {when} ({how_made}): no click later than {PAUSE_LIMIT_MS} ms "
+                   "after it",
+                   f"presses after it: {len(after)}"
+                   f"{', the last +' + str(last) + ' ms' if last is not None else ''}; "
+                   f"previous press {gap} ms before; the game handled "
+                   f"{len(game_after)} click(s) after it, the last +{game_late[-1]} ms")
+        run.expect(stayed, f"{how} pause at {when}: \"Paused\" shown and kept until Start",
+                   f"after {paused[0] - when} ms" if paused else "never")
+        if resume != float("inf"):
+            run.expect(any(resume <= t < resume + 6000 for t in presses),
+                       f"play resumed after Start at {resume}")
+    ctrl = seg.of("key_down")
+    run.expect(any(e["vk"] == 17 for e in ctrl),
+               "the practice game had the keyboard focus when Ctrl went down (it logged the key)")
+    focus = seg.of("focus")
+    run.expect(bool(focus) and all(f.get("foreground") and f.get("focus") for f in focus),
+               "the practice game took the focus each time it was asked", json.dumps(focus))
+    if latencies:
+        run.figure("pause_latency_max_ms", max(latencies),
+                   f"last press after a pause: max {max(latencies)} ms over {len(latencies)} "
+                   f"pauses ({', '.join(str(x) for x in latencies)}; 0 = none), each made "
+                   f"{min(gaps) if gaps else '?'}..{max(gaps) if gaps else '?'} ms after a press")
+        run.figure("pause_game_last_click_ms", max(game_late),
+                   f"the game handled its last click at most {max(game_late)} ms after a pause")
+    if shown:
+        run.figure("paused_shown_max_ms", max(shown),
+                   f"\"Paused\" seen by the 25 ms status poll within {max(shown)} ms")
+
+
+def breaks(run):
+    """Frequency 1, Duration 1: "Snoozy" breaks with no clicks, play in between."""
+    check_common(run)
+    statuses = run.statuses()
+    presses = [t for t, _ in run.presses()]
+    period = 25  # the watch's status poll
+    breaks_seen = []
+    i = 0
+    while i < len(statuses):
+        t, s = statuses[i]
+        if s == "Snoozy" or CLOCK_TEXT.match(s):
+            j = i
+            while j + 1 < len(statuses) and (statuses[j + 1][1] == "Snoozy"
+                                             or CLOCK_TEXT.match(statuses[j + 1][1])):
+                j += 1
+            end = statuses[j + 1][0] if j + 1 < len(statuses) and statuses[j + 1][1] == "" else None
+            if end is not None:
+                breaks_seen.append((t, end, s == "Snoozy"))
+            i = j + 1
+        else:
+            i += 1
+    snoozy = sum(1 for b in breaks_seen if b[2])
+    run.expect(len(breaks_seen) >= 5 and snoozy >= 3,
+               "breaks came again and again, shown as \"Snoozy\" and a countdown",
+               f"{len(breaks_seen)} breaks, {snoozy} seen starting with \"Snoozy\"")
+    inside = []
+    for a, b, _ in breaks_seen:
+        # Seen late by up to one poll at either end: the break surely covers [a, b - period].
+        inside += [t for t in presses if a + 20 < t < b - period - 20]
+    run.expect(not inside, "no click during a break", f"{len(inside)} presses inside breaks")
+    played = sum(1 for (a0, b0, _), (a1, _, _) in zip(breaks_seen, breaks_seen[1:])
+                 if any(b0 <= t < a1 for t in presses))
+    run.expect(played >= len(breaks_seen) // 2,
+               "play went on between breaks", f"clicks between {played} of "
+               f"{max(0, len(breaks_seen) - 1)} pairs of breaks")
+    lengths = [b - a for a, b, _ in breaks_seen]
+    if lengths:
+        run.figure("break_ms", round(statistics.median(lengths)),
+                   f"breaks {min(lengths)}..{max(lengths)} ms, median {statistics.median(lengths):.0f}")
+
+
+def window(run):
+    """Minimised, covered, closed and reopened: reported, no stray click, play picks up."""
+    seg = run.segments[0] if run.segments else None
+    script = seg.of("script") if seg else []
+    marks = {e["action"]: seg.tick(e["t"]) for e in script} if seg else {}
+    closed = seg.of("closed") if seg else []
+    grace = []
+    pairs = [("minimize", "restore", "Game minimized"), ("cover", "uncover", "Corner hidden"),
+             ("close", "reopen", "Game not found")]
+    for gone, back, _ in pairs:
+        if marks.get(gone) is not None and marks.get(back) is not None:
+            grace.append((marks[gone], marks[gone] + 1500))
+    check_common(run, outside_grace=grace)
+    run.expect(seg is not None and seg.offset is not None,
+               "the game's clock was lined up with the remote's")
+    if seg is None or seg.offset is None:
+        return
+    statuses = run.statuses()
+    presses = [t for t, _ in run.presses()]
+    for gone, back, text in pairs:
+        a, b = marks.get(gone), marks.get(back)
+        if not run.expect(a is not None and b is not None, f"the game did {gone} and {back}"):
+            continue
+        if gone == "close" and closed:
+            a = seg.tick(closed[0]["t"])  # the window is really gone only now
+        said = [t for t, s in statuses if s == text and a <= t <= b + 200]
+        run.expect(bool(said), f"{gone}: the status said \"{text}\"")
+        # A step that was already running may still finish its clicks; after that, none.
+        quiet_from = max([a] + said[:1]) + 100
+        stray = [t - a for t in presses if quiet_from < t < b]
+        run.expect(not stray, f"{gone}: no click until {back}",
+                   f"presses at +{stray[:5]} ms" if stray else "")
+        resumed = first(presses, lambda t: t > b)
+        run.expect(resumed is not None and resumed - b < 8000, f"{back}: clicks resumed",
+                   f"after {resumed - b} ms" if resumed else "never")
+    run.expect(len([c for c in seg.clicks if c["t"] > 0]) > 0, "Tarnby played")
+
+
+SCENARIOS = {
+    "world-class": world_class,
+    "nine-replays": nine_replays,
+    "replays-only": replays_only,
+    "pause": pause,
+    "breaks": breaks,
+    "window": window,
+}
+
+
+def main(argv):
+    if len(argv) < 3 or argv[1] not in SCENARIOS:
+        print(__doc__)
+        print("scenarios: " + " ".join(SCENARIOS))
+        return 2
+    run = Run(argv[1], argv[2])
+    print(f"-- {argv[1]}: checking {argv[2]}")
+    SCENARIOS[argv[1]](run)
+    if "--figures" in argv:
+        path = Path(argv[argv.index("--figures") + 1])
+        with path.open("a", encoding="utf-8") as out:
+            out.write(json.dumps({"scenario": argv[1], **run.figures}) + "\n")
+    print(f"-- {argv[1]}: " + ("passed" if not run.failures else
+                               f"FAILED ({len(run.failures)} check(s))"))
+    return 0 if not run.failures else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
