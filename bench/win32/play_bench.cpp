@@ -3,8 +3,10 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -374,8 +376,9 @@ int RunPlayBench(const PlayOptions& o) {
         std::printf("FAIL the low-level mouse hook could not be set\n");
         return failures + 1;
     }
-    std::vector<double> pauseLatency;
+    std::vector<double> pauseLatency, pauseShown;
     int clicksAfterPause = 0;
+    HWND status = ::GetDlgItem(tarnby.Window(), win32::kInfoLabelId);
     for (int i = 0; i < o.pauses; ++i) {
         const double click = clicks.WaitForClickAfter(NowMs(), 15000);
         if (click < 0) {
@@ -385,7 +388,16 @@ int RunPlayBench(const PlayOptions& o) {
         }
         const double paused = NowMs();
         ::PostMessageW(tarnby.Window(), WM_COMMAND, win32::kCmdStart, 0);
-        ::Sleep(1500);
+        // Until the status line says "Paused": the pause has been handled.
+        wchar_t text[64] = {};
+        while (NowMs() - paused < 1500) {
+            ::SendMessageTimeoutW(status, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text),
+                                  SMTO_ABORTIFHUNG, 500, nullptr);
+            if (std::wcscmp(text, L"Paused") == 0) break;
+            ::Sleep(1);
+        }
+        pauseShown.push_back(NowMs() - paused);
+        ::Sleep(static_cast<DWORD>(std::max(0.0, 1500 - (NowMs() - paused))));
         const auto after = clicks.Since(paused);
         clicksAfterPause += static_cast<int>(after.size());
         pauseLatency.push_back(after.empty() ? 0.0 : after.back() - paused);
@@ -457,6 +469,9 @@ int RunPlayBench(const PlayOptions& o) {
     std::printf("\npause posted right after a click, %zu times: last click %.1f ms after it at the "
                 "median, %.1f ms at worst (%d clicks after a pause in all)\n",
                 pauseLatency.size(), Median(pauseLatency), Worst(pauseLatency), clicksAfterPause);
+    std::printf("the status line showed \"Paused\" %.1f ms after the command at the median, %.1f ms "
+                "at worst\n",
+                Median(pauseShown), Worst(pauseShown));
     std::printf("%d failed checks\n", failures);
     return failures;
 }
