@@ -1,4 +1,4 @@
-// The design taken literally, built here only to measure Tarnby against it:
+// The straightforward design, built here only to measure Tarnby against it:
 // every step copies the whole screen with BitBlt into a compatible bitmap,
 // every probe is a GetPixel call on that bitmap's device context, and the wait
 // spins on PeekMessage and the tick count without ever blocking.
@@ -84,7 +84,7 @@ class LiteralDecision {
     std::vector<Point> candidates_;
 };
 
-// The wait of the design: handle all pending events, test the run state and
+// Its wait: handle all pending events, test the run state and
 // the tick count, and go round again at once.
 void LiteralWaitMs(std::int32_t ms, bool (*isRunning)());
 

@@ -1,5 +1,5 @@
 // The timing program: Tarnby's play step, waits and footprint measured beside
-// the design taken literally, under Wine or on Windows. Prints medians and
+// the straightforward "literal" design, under Wine or on Windows. Prints medians and
 // ratios of one run; exits non-zero when a check fails.
 //
 //   TarnbyTiming.exe steps [--rounds N]
