@@ -98,8 +98,9 @@ void LiteralDecision::AnswerEndOfLevel() {
             return;
         }
         clicks_.PressButton(pace_,
-                            worldClassOn_ ? kReplay.text + std::to_string(kReplaysBeforeMap - replayCount_)
-                                          : std::string(kReplayOnlyText),
+                            worldClassOn_
+                                ? kReplay.text + std::to_string(kReplaysBeforeMap - replayCount_)
+                                : std::string(kReplayOnlyText),
                             kReplay);
         return;
     }
@@ -164,7 +165,8 @@ void LiteralDecision::PlayCards() {
     }
     const Color drawPile = PixelAt(kDrawPileProbe.x, kDrawPileProbe.y);
     bool cardBack = false;
-    for (Color back : kCardBacks) cardBack = cardBack || ColorsNear(drawPile, back, kDefaultTolerance);
+    for (Color back : kCardBacks)
+        cardBack = cardBack || ColorsNear(drawPile, back, kDefaultTolerance);
     if (!cardBack) {
         window_.ShowStatusIfDifferent(kNoDrawText);
         window_.WaitMs(kNoDrawWaitMs);

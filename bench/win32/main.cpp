@@ -24,7 +24,8 @@ int Usage() {
         "       TarnbyTiming waits [--repeats N]\n"
         "       TarnbyTiming clicks [--count N] [--wineserver PID]\n"
         "       TarnbyTiming play --tarnby EXE --game EXE --empty EXE --spin EXE --log FILE\n"
-        "                         [--wineserver PID] [--seconds N] [--idle N] [--startups N] [--pauses N]\n");
+        "                         [--wineserver PID] [--seconds N] [--idle N] [--startups N] "
+        "[--pauses N]\n");
     return 2;
 }
 
@@ -43,20 +44,34 @@ int wmain(int argc, wchar_t** argv) {
         if (i + 1 >= argc) return Usage();
         const std::wstring v = argv[++i];
         const int n = static_cast<int>(std::wcstol(v.c_str(), nullptr, 10));
-        if (a == L"--rounds") steps.rounds = n;
-        else if (a == L"--repeats") waits.repeats = n;
-        else if (a == L"--count") clickCount = n;
-        else if (a == L"--tarnby") play.tarnbyExe = v;
-        else if (a == L"--game") play.gameExe = v;
-        else if (a == L"--empty") play.emptyExe = v;
-        else if (a == L"--spin") play.spinExe = v;
-        else if (a == L"--log") play.gameLog = v;
-        else if (a == L"--wineserver") play.wineserverPid = std::wcstoul(v.c_str(), nullptr, 10);
-        else if (a == L"--seconds") play.playSeconds = play.spinSeconds = n;
-        else if (a == L"--idle") play.idleSeconds = n;
-        else if (a == L"--startups") play.startups = n;
-        else if (a == L"--pauses") play.pauses = n;
-        else return Usage();
+        if (a == L"--rounds")
+            steps.rounds = n;
+        else if (a == L"--repeats")
+            waits.repeats = n;
+        else if (a == L"--count")
+            clickCount = n;
+        else if (a == L"--tarnby")
+            play.tarnbyExe = v;
+        else if (a == L"--game")
+            play.gameExe = v;
+        else if (a == L"--empty")
+            play.emptyExe = v;
+        else if (a == L"--spin")
+            play.spinExe = v;
+        else if (a == L"--log")
+            play.gameLog = v;
+        else if (a == L"--wineserver")
+            play.wineserverPid = std::wcstoul(v.c_str(), nullptr, 10);
+        else if (a == L"--seconds")
+            play.playSeconds = play.spinSeconds = n;
+        else if (a == L"--idle")
+            play.idleSeconds = n;
+        else if (a == L"--startups")
+            play.startups = n;
+        else if (a == L"--pauses")
+            play.pauses = n;
+        else
+            return Usage();
     }
     int failures = 0;
     if (mode == L"steps") {

@@ -42,7 +42,9 @@ constexpr std::int32_t kScanGridPoints =
 GamePicture::GamePicture()
     : words_(static_cast<std::size_t>(kProbeAreaWidth) * kProbeAreaHeight, ToWord(kBackground)) {}
 
-void GamePicture::Paint(std::int32_t dx, std::int32_t dy, Color c) { Fill(dx, dy, dx + 1, dy + 1, c); }
+void GamePicture::Paint(std::int32_t dx, std::int32_t dy, Color c) {
+    Fill(dx, dy, dx + 1, dy + 1, c);
+}
 
 void GamePicture::Fill(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
                        Color c) {

@@ -19,7 +19,8 @@ class GamePicture {
     GamePicture();
     void Paint(std::int32_t dx, std::int32_t dy, Color c);
     // Fills [left, right) x [top, bottom), clipped to the picture.
-    void Fill(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, Color c);
+    void Fill(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+              Color c);
     Color At(std::int32_t dx, std::int32_t dy) const;
     const std::vector<std::uint32_t>& Words() const { return words_; }
 

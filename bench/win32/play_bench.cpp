@@ -1,6 +1,7 @@
 #include "play_bench.h"
 
 #include <windows.h>
+// psapi.h needs the types of windows.h first.
 #include <psapi.h>
 
 #include <algorithm>
@@ -46,8 +47,8 @@ double LinuxCpuMs(unsigned long pid) {
     const auto close = stat.rfind(')');
     if (close == std::string::npos) return -1;
     unsigned long long utime = 0, stime = 0;
-    if (std::sscanf(stat.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu",
-                    &utime, &stime) != 2)
+    if (std::sscanf(stat.c_str() + close + 2,
+                    "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime) != 2)
         return -1;
     return static_cast<double>(utime + stime) * 10.0;  // USER_HZ is 100 on Linux
 }
@@ -86,9 +87,10 @@ unsigned long LinuxPidOf(const std::wstring& exePath) {
         const std::string environment = ReadProcFile(pid, "environ");
         if (prefix[0] != '\0' && environment.find(wantPrefix + '\0') == std::string::npos) continue;
         unsigned long long start = 0;
-        std::sscanf(stat.c_str() + close + 2,
-                    "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
-                    &start);
+        std::sscanf(
+            stat.c_str() + close + 2,
+            "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
+            &start);
         if (best == 0 || start >= bestStart) {
             best = pid;
             bestStart = start;
@@ -238,7 +240,8 @@ class ClickWatch {
   private:
     static DWORD WINAPI Thread(LPVOID self) {
         auto* watch = static_cast<ClickWatch*>(self);
-        HHOOK hook = ::SetWindowsHookExW(WH_MOUSE_LL, &ClickWatch::Hook, ::GetModuleHandleW(nullptr), 0);
+        HHOOK hook =
+            ::SetWindowsHookExW(WH_MOUSE_LL, &ClickWatch::Hook, ::GetModuleHandleW(nullptr), 0);
         watch->hooked_ = hook != nullptr;
         MSG msg;
         ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue exists from here
@@ -302,10 +305,12 @@ int LoggedClicks(const std::wstring& log) {
 }  // namespace
 
 int RunPlayBench(const PlayOptions& o) {
-    std::printf("\n== Tarnby playing the practice game, against an empty window and the spinning wait\n");
+    std::printf(
+        "\n== Tarnby playing the practice game, against an empty window and the spinning wait\n");
     int failures = 0;
     Child game;
-    if (!game.Start(o.gameExe, L"--pos 0,0 --seed 7 --no-desktop-watch --log " + Quoted(o.gameLog)) ||
+    if (!game.Start(o.gameExe,
+                    L"--pos 0,0 --seed 7 --no-desktop-watch --log " + Quoted(o.gameLog)) ||
         game.WaitForWindow(30000) == nullptr) {
         std::printf("FAIL the practice game did not start\n");
         return 1;
@@ -323,7 +328,8 @@ int RunPlayBench(const PlayOptions& o) {
             Child child;
             if (!child.Start(isTarnby ? o.tarnbyExe : o.emptyExe, L"") ||
                 child.WaitForWindow(30000) == nullptr) {
-                std::printf("FAIL %s did not show its window\n", isTarnby ? "Tarnby" : "the empty window");
+                std::printf("FAIL %s did not show its window\n",
+                            isTarnby ? "Tarnby" : "the empty window");
                 ++failures;
                 continue;
             }
@@ -409,7 +415,8 @@ int RunPlayBench(const PlayOptions& o) {
     // The spinning wait, for as long as Tarnby played.
     Child spin;
     double spinCpu = -1, spinWs = -1, spinWall = 1;
-    if (spin.Start(o.spinExe, std::to_wstring(o.spinSeconds + 10)) && spin.WaitForWindow(30000) != nullptr) {
+    if (spin.Start(o.spinExe, std::to_wstring(o.spinSeconds + 10)) &&
+        spin.WaitForWindow(30000) != nullptr) {
         ::Sleep(500);
         const double c0 = spin.CpuMs(), w0 = LinuxCpuMs(o.wineserverPid);
         const double s0 = NowMs();
@@ -435,20 +442,23 @@ int RunPlayBench(const PlayOptions& o) {
                 logged1 - logged0);
     std::printf("the practice game's own CPU: %.2f %% of a core alone, %.2f %% while played\n",
                 100 * gameIdleRate, 100 * (game1 - game0) / (t1 - t0));
-    std::printf("wineserver with the practice game alone: %.2f %% of a core (before %.2f, after %.2f)\n",
-                100 * idleRate, 100 * idleBefore, 100 * idleAfter);
+    std::printf(
+        "wineserver with the practice game alone: %.2f %% of a core (before %.2f, after %.2f)\n",
+        100 * idleRate, 100 * idleBefore, 100 * idleAfter);
     std::printf("\n%-44s %12s %12s %8s\n", "share of one core", "literal", "Tarnby", "ratio");
     std::printf("%-44s %10.1f %% %10.2f %% %8.0f\n", "the process itself", 100 * spinShare,
                 100 * tarnbyShare, tarnbyShare > 0 ? spinShare / tarnbyShare : 0);
     std::printf("%-44s %10.1f %% %10.2f %%\n", "wineserver time it causes (minus game alone)",
                 100 * (spinWsShare - idleRate), 100 * (wsShare - idleRate));
-    const double spinAll = spinShare + spinWsShare - idleRate, tarnbyAll = tarnbyShare + wsShare - idleRate;
+    const double spinAll = spinShare + spinWsShare - idleRate,
+                 tarnbyAll = tarnbyShare + wsShare - idleRate;
     std::printf("%-44s %10.1f %% %10.2f %% %8.0f\n", "together", 100 * spinAll, 100 * tarnbyAll,
                 tarnbyAll > 0 ? spinAll / tarnbyAll : 0);
-    std::printf("(CPU from /proc/<pid>/stat of the Linux processes; GetProcessTimes from outside said "
-                "%.0f ms for Tarnby's %.0f ms: it does not advance for another process under Wine)\n",
-                FileTimeMs(kernel1) + FileTimeMs(user1) - FileTimeMs(kernel0) - FileTimeMs(user0),
-                cpu1 - cpu0);
+    std::printf(
+        "(CPU from /proc/<pid>/stat of the Linux processes; GetProcessTimes from outside said "
+        "%.0f ms for Tarnby's %.0f ms: it does not advance for another process under Wine)\n",
+        FileTimeMs(kernel1) + FileTimeMs(user1) - FileTimeMs(kernel0) - FileTimeMs(user0),
+        cpu1 - cpu0);
 
     std::printf("\n%-44s %12s %12s %8s\n", "", "empty win", "Tarnby", "");
     const double es = Median(emptyStart), ts = Median(tarnbyStart);
@@ -457,21 +467,24 @@ int RunPlayBench(const PlayOptions& o) {
     const double ep = Median(emptyPeak), eh = Median(emptyHwm);
     std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "peak working set after start-up", ep,
                 Median(tarnbyPeak), Median(tarnbyPeak) - ep);
-    std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "peak working set after play", ep, playPeak,
-                playPeak - ep);
+    std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "peak working set after play", ep,
+                playPeak, playPeak - ep);
     std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "Linux VmHWM after start-up", eh,
                 Median(tarnbyHwm), Median(tarnbyHwm) - eh);
     std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "Linux VmHWM after play", eh, playHwm,
                 playHwm - eh);
-    std::printf("(GetProcessMemoryInfo from outside; Tarnby's working set at the end of play %.1f MiB, "
-                "peak before Start %.1f MiB)\n",
-                playNow, idlePeakTarnby);
-    std::printf("\npause posted right after a click, %zu times: last click %.1f ms after it at the "
-                "median, %.1f ms at worst (%d clicks after a pause in all)\n",
-                pauseLatency.size(), Median(pauseLatency), Worst(pauseLatency), clicksAfterPause);
-    std::printf("the status line showed \"Paused\" %.1f ms after the command at the median, %.1f ms "
-                "at worst\n",
-                Median(pauseShown), Worst(pauseShown));
+    std::printf(
+        "(GetProcessMemoryInfo from outside; Tarnby's working set at the end of play %.1f MiB, "
+        "peak before Start %.1f MiB)\n",
+        playNow, idlePeakTarnby);
+    std::printf(
+        "\npause posted right after a click, %zu times: last click %.1f ms after it at the "
+        "median, %.1f ms at worst (%d clicks after a pause in all)\n",
+        pauseLatency.size(), Median(pauseLatency), Worst(pauseLatency), clicksAfterPause);
+    std::printf(
+        "the status line showed \"Paused\" %.1f ms after the command at the median, %.1f ms "
+        "at worst\n",
+        Median(pauseShown), Worst(pauseShown));
     std::printf("%d failed checks\n", failures);
     return failures;
 }
@@ -488,9 +501,9 @@ class ClickTarget {
         wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH));
         wc.lpszClassName = L"TarnbyTimingClickTarget";
         ::RegisterClassW(&wc);
-        window_ = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, L"Click target",
-                                    WS_POPUP | WS_VISIBLE, left, top, width, height, nullptr,
-                                    nullptr, wc.hInstance, nullptr);
+        window_ = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName,
+                                    L"Click target", WS_POPUP | WS_VISIBLE, left, top, width,
+                                    height, nullptr, nullptr, wc.hInstance, nullptr);
     }
     ~ClickTarget() { ::DestroyWindow(window_); }
     ClickTarget(const ClickTarget&) = delete;
@@ -518,8 +531,9 @@ void Pump(double ms) {
 }  // namespace
 
 int RunClickBench(int count, unsigned long wineserverPid) {
-    std::printf("\n== One click of Tarnby's ClickAt (page check, pointer there and back, press and "
-                "release), into a window of this program\n");
+    std::printf(
+        "\n== One click of Tarnby's ClickAt (page check, pointer there and back, press and "
+        "release), into a window of this program\n");
     constexpr Point kOrigin{560, 240};
     ClickTarget target(kOrigin.x, kOrigin.y, 800, 600);
     win32::WinForm form(::GetModuleHandleW(nullptr), 0);
@@ -539,11 +553,13 @@ int RunClickBench(int count, unsigned long wineserverPid) {
         made += clicks.ClickAt(kOrigin.x + 10 + (i * 37) % 780, kOrigin.y + 10 + (i * 53) % 580, 0);
     }
     const double wall = NowMs() - t0;
-    const double cpu = ProcessCpuMs(::GetCurrentProcess()) - cpu0, ws = LinuxCpuMs(wineserverPid) - ws0;
+    const double cpu = ProcessCpuMs(::GetCurrentProcess()) - cpu0,
+                 ws = LinuxCpuMs(wineserverPid) - ws0;
     Pump(1000);
-    std::printf("%d clicks made, %d received: per click %.2f ms of wall time, %.2f ms CPU of this "
-                "process, %.2f ms of wineserver\n",
-                made, ClickTarget::presses, wall / count, cpu / count, ws / count);
+    std::printf(
+        "%d clicks made, %d received: per click %.2f ms of wall time, %.2f ms CPU of this "
+        "process, %.2f ms of wineserver\n",
+        made, ClickTarget::presses, wall / count, cpu / count, ws / count);
     return made == count && ClickTarget::presses == count ? 0 : 1;
 }
 

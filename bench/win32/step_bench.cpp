@@ -63,10 +63,10 @@ class PictureWindow {
         bits_ = static_cast<std::uint32_t*>(bits);
         oldBitmap_ = ::SelectObject(memDc_, dib_);
 
-        window_ = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClass, L"Tarnby timing picture",
-                                    WS_POPUP | WS_VISIBLE, kGameOrigin.x, kGameOrigin.y,
-                                    kProbeAreaWidth, kProbeAreaHeight, nullptr, nullptr,
-                                    wc.hInstance, this);
+        window_ =
+            ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClass, L"Tarnby timing picture",
+                              WS_POPUP | WS_VISIBLE, kGameOrigin.x, kGameOrigin.y, kProbeAreaWidth,
+                              kProbeAreaHeight, nullptr, nullptr, wc.hInstance, this);
     }
     ~PictureWindow() {
         ::DestroyWindow(window_);
@@ -163,7 +163,8 @@ bool SameWords(const Frame& frame, const GamePicture& picture) {
     if (frame.pixels == nullptr || !(frame.area == kGameArea)) return false;
     for (std::int32_t y = 0; y < kProbeAreaHeight; ++y) {
         for (std::int32_t x = 0; x < kProbeAreaWidth; ++x) {
-            if (frame.PixelAt(kGameOrigin.x + x, kGameOrigin.y + y) != picture.At(x, y)) return false;
+            if (frame.PixelAt(kGameOrigin.x + x, kGameOrigin.y + y) != picture.At(x, y))
+                return false;
         }
     }
     return true;
@@ -186,7 +187,8 @@ int DifferingReads(const Frame& frame, HDC literalDc) {
     for (std::int32_t y = 0; y < kProbeAreaHeight; ++y) {
         for (std::int32_t x = 0; x < kProbeAreaWidth; ++x) {
             const std::int32_t sx = kGameOrigin.x + x, sy = kGameOrigin.y + y;
-            if (frame.PixelAt(sx, sy) != static_cast<Color>(::GetPixel(literalDc, sx, sy))) ++differ;
+            if (frame.PixelAt(sx, sy) != static_cast<Color>(::GetPixel(literalDc, sx, sy)))
+                ++differ;
         }
     }
     return differ;
@@ -221,14 +223,18 @@ double Ratio(double literal, double tarnby) { return tarnby > 0 ? literal / tarn
 
 int RunStepBench(const StepOptions& options) {
     const Size screenSize{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-    std::printf("== Play step: the literal design (full-screen BitBlt, GetPixel per probe) against Tarnby\n");
-    std::printf("screen %dx%d, game area %dx%d at (%d,%d); medians of %d rounds, the two designs "
-                "interleaved in each round\n",
-                screenSize.width, screenSize.height, kProbeAreaWidth, kProbeAreaHeight,
-                kGameOrigin.x, kGameOrigin.y, options.rounds);
-    std::printf("step = capture + probes and scans + answer; after capture = probes and scans + "
-                "answer;\nprobes = the screen cascade's probes alone; answers go to a desktop that "
-                "ignores clicks, waits to a virtual clock\n");
+    std::printf(
+        "== Play step: the literal design (full-screen BitBlt, GetPixel per probe) against "
+        "Tarnby\n");
+    std::printf(
+        "screen %dx%d, game area %dx%d at (%d,%d); medians of %d rounds, the two designs "
+        "interleaved in each round\n",
+        screenSize.width, screenSize.height, kProbeAreaWidth, kProbeAreaHeight, kGameOrigin.x,
+        kGameOrigin.y, options.rounds);
+    std::printf(
+        "step = capture + probes and scans + answer; after capture = probes and scans + "
+        "answer;\nprobes = the screen cascade's probes alone; answers go to a desktop that "
+        "ignores clicks, waits to a virtual clock\n");
     PictureWindow pictureWindow;
     if (!pictureWindow.Ok()) {
         std::printf("FAIL cannot create the picture window\n");
@@ -242,9 +248,9 @@ int RunStepBench(const StepOptions& options) {
     std::printf("\n%-21s %8s %8s %6s | %9s %9s %6s | %7s %7s %6s | %7s %7s | %s\n", "picture",
                 "lit", "Tarnby", "", "lit", "Tarnby", "", "lit", "Tarnby", "", "lit", "Tarnby",
                 "answer (both designs)");
-    std::printf("%-21s %8s %8s %6s | %9s %9s %6s | %7s %7s %6s | %7s %7s |\n", "",
-                "step ms", "step ms", "ratio", "after us", "after us", "ratio", "probe ns",
-                "probe ns", "ratio", "/read ns", "/read ns");
+    std::printf("%-21s %8s %8s %6s | %9s %9s %6s | %7s %7s %6s | %7s %7s |\n", "", "step ms",
+                "step ms", "ratio", "after us", "after us", "ratio", "probe ns", "probe ns",
+                "ratio", "/read ns", "/read ns");
 
     double lowestStepRatio = 1e9;
     std::string lowestStepName;
@@ -297,7 +303,8 @@ int RunStepBench(const StepOptions& options) {
             }
             rig.Reset();
             const double t0 = NowMs();
-            for (int i = 0; i < n; ++i) (pc.searchesEachStep ? *fresh[i] : *heldEngine).PlayStep(kGameOrigin);
+            for (int i = 0; i < n; ++i)
+                (pc.searchesEachStep ? *fresh[i] : *heldEngine).PlayStep(kGameOrigin);
             const double ms = (NowMs() - t0) / n;
             checkAnswer(tarnbyAnswer);
             return ms;
@@ -338,7 +345,8 @@ int RunStepBench(const StepOptions& options) {
             literalProbe, tarnbyProbe;
         for (int round = 0; round < options.rounds; ++round) {
             auto timeTarnbyStep = [&] {
-                std::unique_ptr<PlayEngine> fresh = pc.searchesEachStep ? rig.NewEngine(screen) : nullptr;
+                std::unique_ptr<PlayEngine> fresh =
+                    pc.searchesEachStep ? rig.NewEngine(screen) : nullptr;
                 PlayEngine& engine = fresh ? *fresh : *liveEngine;
                 rig.Reset();
                 WarmUp(screen);
@@ -429,7 +437,8 @@ int RunStepBench(const StepOptions& options) {
         int reads = 0;
         double t0 = NowMs();
         for (int y = screens::kMarkerTop; y <= screens::kMarkerBottom; y += screens::kMarkerPitch) {
-            for (int x = screens::kMarkerLeft; x <= screens::kMarkerRight; x += screens::kMarkerPitch) {
+            for (int x = screens::kMarkerLeft; x <= screens::kMarkerRight;
+                 x += screens::kMarkerPitch) {
                 sum ^= static_cast<Color>(
                     ::GetPixel(literalCapture.Dc(), kGameOrigin.x + x, kGameOrigin.y + y));
                 ++reads;
@@ -439,8 +448,10 @@ int RunStepBench(const StepOptions& options) {
         constexpr int kRepeat = 50;
         t0 = NowMs();
         for (int r = 0; r < kRepeat; ++r) {
-            for (int y = screens::kMarkerTop; y <= screens::kMarkerBottom; y += screens::kMarkerPitch) {
-                for (int x = screens::kMarkerLeft; x <= screens::kMarkerRight; x += screens::kMarkerPitch)
+            for (int y = screens::kMarkerTop; y <= screens::kMarkerBottom;
+                 y += screens::kMarkerPitch) {
+                for (int x = screens::kMarkerLeft; x <= screens::kMarkerRight;
+                     x += screens::kMarkerPitch)
                     sum ^= view.PixelAt(x, y);
             }
         }
@@ -455,8 +466,9 @@ int RunStepBench(const StepOptions& options) {
                 Worst(tarnbyCopy));
     std::printf("%-44s %9.1f ns %9.2f ns %8.1f\n", "one pixel read (marker grid), median", lr, tr,
                 Ratio(lr, tr));
-    std::printf("%-44s %9.2f ms %9.3f ms %8.1f\n", "slowest step of all pictures", slowestLiteralStep,
-                slowestTarnbyStep, Ratio(slowestLiteralStep, slowestTarnbyStep));
+    std::printf("%-44s %9.2f ms %9.3f ms %8.1f\n", "slowest step of all pictures",
+                slowestLiteralStep, slowestTarnbyStep,
+                Ratio(slowestLiteralStep, slowestTarnbyStep));
     std::printf("lowest step ratio: %.1f (%s)\n", lowestStepRatio, lowestStepName.c_str());
     std::printf("%d failed checks\n", failures);
     return failures;
@@ -470,8 +482,9 @@ bool WaitFormRunning() { return g_waitForm->MenuCaption(MenuId::Start) != kStart
 }  // namespace
 
 int RunWaitBench(const WaitOptions& options) {
-    std::printf("\n== Waits: how late WaitMs ends against its deadline (Tarnby's WinForm wait "
-                "against the spinning wait)\n");
+    std::printf(
+        "\n== Waits: how late WaitMs ends against its deadline (Tarnby's WinForm wait "
+        "against the spinning wait)\n");
     win32::WinForm form(::GetModuleHandleW(nullptr), 0);
     win32::WinClock clock;
     ControlWindow window(form, clock);
@@ -521,16 +534,19 @@ int RunWaitBench(const WaitOptions& options) {
             literalCpu += ProcessCpuMs(self) - cpu0;
         }
     }
-    std::printf("%d waits of each of 10, 20, 50, 100, 200, 500 ms, real time by the performance counter\n",
-                options.repeats);
+    std::printf(
+        "%d waits of each of 10, 20, 50, 100, 200, 500 ms, real time by the performance counter\n",
+        options.repeats);
     std::printf("%-34s %10s %10s %10s %12s\n", "", "earliest", "median", "worst", "CPU in wait");
     std::printf("%-34s %7.2f ms %7.2f ms %7.2f ms %10.1f %%\n", "Tarnby WaitMs (message wait)",
-                Best(tarnbyLate), Median(tarnbyLate), Worst(tarnbyLate), 100 * tarnbyCpu / tarnbyWall);
+                Best(tarnbyLate), Median(tarnbyLate), Worst(tarnbyLate),
+                100 * tarnbyCpu / tarnbyWall);
     std::printf("%-34s %7.2f ms %7.2f ms %7.2f ms %10.1f %%\n", "literal WaitMs (spinning)",
                 Best(literalLate), Median(literalLate), Worst(literalLate),
                 100 * literalCpu / literalWall);
-    std::printf("(negative: the wait ended before its deadline; CPU of this process only, "
-                "wineserver not counted)\n");
+    std::printf(
+        "(negative: the wait ended before its deadline; CPU of this process only, "
+        "wineserver not counted)\n");
     g_waitForm = nullptr;
     return 0;
 }

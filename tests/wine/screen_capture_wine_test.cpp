@@ -1,7 +1,6 @@
 // Screen copies taller than one band: WinScreenCapture copies the screen in
 // horizontal bands, and every row must still land in its own place.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <cstdint>
@@ -24,8 +23,8 @@ class RowsWindow {
         wc.lpszClassName = L"TarnbyTestRows";
         ::RegisterClassW(&wc);
         hwnd_ = ::CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"Tarnby test rows",
-                                  WS_POPUP | WS_VISIBLE, left, top, width, height, nullptr,
-                                  nullptr, wc.hInstance, this);
+                                  WS_POPUP | WS_VISIBLE, left, top, width, height, nullptr, nullptr,
+                                  wc.hInstance, this);
         ::UpdateWindow(hwnd_);
         const DWORD start = ::GetTickCount();
         do {
