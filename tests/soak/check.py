@@ -142,7 +142,8 @@ def watch(args):
             start = None
     if start is not None:
         spans.append((start, rows[-1]["t"] if rows else start))
-    long_spans = [(a, b) for a, b in spans if b - a >= args.min_seconds]
+    # Stretches that begin after the scenario's faults belong to its shutdown.
+    long_spans = [(a, b) for a, b in spans if b - a >= args.min_seconds and a < args.until]
     if not long_spans:
         print(f"  FAIL the game was never '{args.state}' for {args.min_seconds} s")
         return 1
@@ -177,6 +178,7 @@ def main():
     w.add_argument("status")
     w.add_argument("--min-seconds", type=float, default=1.5)
     w.add_argument("--grace", type=float, default=0.5)
+    w.add_argument("--until", type=float, default=float("inf"))
     args = p.parse_args()
     return {"longrun": longrun, "game": game, "watch": watch}[args.cmd](args)
 

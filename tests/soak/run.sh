@@ -77,14 +77,19 @@ trap 'exit 130' INT TERM
 
 # Wine's output goes to a file, never into a pipe (its service processes would
 # keep the pipe open); the answer is read back from the file.
+# Every program of a scenario runs in one Wine desktop: the default one, or a
+# virtual desktop while $in_desk holds the launcher into it (windows of one
+# desktop are not seen from the other).
+in_desk=()
+prog() { if [ ${#in_desk[@]} -gt 0 ]; then winpath "$1"; else echo "$1"; fi; }
 remote() {
-  wine "$build/tests/e2e/TarnbyRemote.exe" "$@" >"$out/.remote" 2>>"$out/remote.err"
+  wine "${in_desk[@]}" "$(prog "$build/tests/e2e/TarnbyRemote.exe")" "$@" >"$out/.remote" 2>>"$out/remote.err"
   local rc=$?
   tr -d '\r' <"$out/.remote"
   return $rc
 }
 tool() {
-  wine "$soaktool" "$@" >"$out/.tool" 2>>"$out/soaktool.err"
+  wine "${in_desk[@]}" "$(prog "$soaktool")" "$@" >"$out/.tool" 2>>"$out/soaktool.err"
   local rc=$?
   tr -d '\r' <"$out/.tool"
   return $rc
@@ -126,21 +131,21 @@ new_run() {
 start_game() {  # seconds [extra options...]
   local seconds=$1
   shift
-  (cd "$dir" && exec wine "$build/sim/PracticeGame.exe" --seed "$seed" --focus --log "$dir/game.log" \
+  (cd "$dir" && exec wine "${in_desk[@]}" "$(prog "$build/sim/PracticeGame.exe")" --seed "$seed" --focus --log "$dir/game.log" \
     --duration "$seconds" "$@" >"$dir/game.out" 2>&1) &
   game_pid=$!
   pids+=("$game_pid")
 }
 
 start_tarnby() {
-  (cd "$dir" && exec wine "$dir/Tarnby.exe" >"$dir/tarnby.out" 2>&1) &
+  (cd "$dir" && exec wine "${in_desk[@]}" "$(prog "$dir/Tarnby.exe")" >"$dir/tarnby.out" 2>&1) &
   tarnby_pid=$!
   pids+=("$tarnby_pid")
   remote wait 60 >/dev/null || { fail "Tarnby's window did not come up"; return 1; }
 }
 
 start_watch() {  # seconds
-  (cd "$dir" && exec wine "$soaktool" watch --out "$(winpath "$dir/watch.log")" --seconds "$1" \
+  (cd "$dir" && exec wine "${in_desk[@]}" "$(prog "$soaktool")" watch --out "$(winpath "$dir/watch.log")" --seconds "$1" \
     >"$dir/watch.out" 2>&1) &
   watch_pid=$!
   pids+=("$watch_pid")
@@ -171,7 +176,7 @@ wait_status() {  # text seconds: true once the status line reads exactly text
 }
 
 stop_all() {
-  remote quit >/dev/null 2>&1
+  tool close >/dev/null 2>&1
   remote close-game >/dev/null 2>&1
   local p
   for p in "$tarnby_pid" "$game_pid" "${watch_pid:-}" "${sampler_pid:-}"; do
@@ -211,15 +216,22 @@ scenario_longrun() {
     t=$(($(date +%s) - t0))
     [ $t -ge $play_seconds ] && break
     sleep 30
-    printf '    %4d s  %s\n' $(($(date +%s) - t0)) "$(tail -1 "$dir/samples.log" 2>/dev/null | python3 -c '
-import json,sys
-s=json.loads(sys.stdin.read() or "{}")
-print(f"gdi {s.get(\"gdi\")} user {s.get(\"user\")} handles {s.get(\"handles\")} ws {s.get(\"working_set\",0)/1048576:.1f} MiB  status: {s.get(\"status\")}")')"
+    # The same process seen from Linux, as a check on Wine's working-set figure.
+    echo "$(($(date +%s) - t0)) $(ps -o rss= -p "$tarnby_pid" 2>/dev/null | tr -d ' ')" >>"$dir/rss.log"
+    printf '    %4d s  %s\n' $(($(date +%s) - t0)) "$(python3 - "$dir/samples.log" <<'PY'
+import json, sys
+lines = [l for l in open(sys.argv[1]) if l.startswith("{")] if sys.argv[1] else []
+s = json.loads(lines[-1]) if lines else {}
+print(f"gdi {s.get('gdi')}  user {s.get('user')}  handles {s.get('handles')}  "
+      f"working set {s.get('working_set', 0) / 1048576:.1f} MiB  status: {s.get('status')}")
+PY
+)"
   done
   wait "$sampler_pid"
   expect alive_and_answering || fail "Tarnby is not answering after the long run"
   stop_all
   expect $check longrun "$dir/samples.log" --warmup "$warmup" --json-out "$dir/longrun.json"
+  echo "    Linux RSS of Tarnby's process (KiB, every 30 s): $(awk '{printf "%s ", $2}' "$dir/rss.log")"
   expect $check game "$dir/game.log" --min-clicks 100
   settings_kept
 }
@@ -251,9 +263,9 @@ PY
     expect alive_and_answering || fail "Tarnby is not answering after the window faults"
     stop_all
     echo "    status line while the game window was:"
-    expect $check watch "$dir/watch.log" minimized "Game minimized"
-    expect $check watch "$dir/watch.log" missing "Game not found"
-    expect $check watch "$dir/watch.log" corner-hidden "Corner hidden" --min-seconds 1
+    expect $check watch "$dir/watch.log" minimized "Game minimized" --until 80
+    expect $check watch "$dir/watch.log" missing "Game not found" --until 80
+    expect $check watch "$dir/watch.log" corner-hidden "Corner hidden" --min-seconds 1 --until 80
     # A page of the wrong size is put right at once; the text is there while it happens.
     if grep -q '"status":"Resizing browser"' "$dir/watch.log"; then pass "\"Resizing browser\" shown"
     else fail "\"Resizing browser\" never shown"; fi
@@ -303,17 +315,64 @@ PY
   settings_kept
 }
 
+# Xvfb's RandR offers only the size it was started with (xrandr can neither add
+# nor switch modes there), so the change is made the way Windows programs make
+# it: ChangeDisplaySettings, which Wine honours by resizing a virtual desktop.
+# Everything of this scenario runs inside that desktop.
 scenario_resolution() {
-  step "Screen resolution changed while Tarnby plays"
-  if ! command -v xrandr >/dev/null; then
-    echo "    SKIP: xrandr is not installed"
-    return
-  fi
-  if ! xrandr 2>/dev/null | grep -q '^ *[0-9]\+x[0-9]\+ .*' || [ "$(xrandr 2>/dev/null | grep -c '^ *[0-9]\+x[0-9]\+')" -lt 2 ]; then
-    echo "    SKIP: the display offers one size only ($(xrandr 2>/dev/null | sed -n 1p));"
-    echo "    Xvfb's RandR cannot add or switch modes, so the resolution cannot change here."
-    return
-  fi
+  step "Screen resolution changed while Tarnby plays (Wine virtual desktop)"
+  wine explorer /desktop=soak,1920x1080 >"$out/desktop.out" 2>&1 &
+  local desktop_pid=$!
+  pids+=("$desktop_pid")
+  sleep 2
+  in_desk=("$soaktool" launch soak)
+  new_run resolution
+  local t0
+  t0=$(now)
+  start_game 80
+  start_watch 78
+  start_tarnby || { in_desk=(); kill "$desktop_pid"; return; }
+  remote start >/dev/null
+  local changes=()
+  local size at
+  for size in 1280x1024:16 800x600:32 1920x1080:48; do
+    at=${size#*:}
+    size=${size%:*}
+    sleep "$(echo "$at - ($(now) - $t0)" | bc)"
+    local answer
+    answer=$(tool resolution "${size%x*}" "${size#*x}")
+    echo "    at $(printf '%.1f' "$(echo "$(now) - $t0" | bc)") s: $answer"
+    [[ "$answer" == *"screen=$size"* ]] || fail "the display did not change to $size"
+    changes+=("$at")
+  done
+  sleep 22
+  expect alive_and_answering || fail "Tarnby is not answering after the resolution changes"
+  stop_all
+  tool close-desktop >/dev/null
+  in_desk=()
+  for _ in $(seq 50); do kill -0 "$desktop_pid" 2>/dev/null || break; sleep 0.2; done
+  kill "$desktop_pid" 2>/dev/null
+  wait "$desktop_pid" 2>/dev/null
+  echo "    status line while the page area did not fit on the 800 x 600 screen:"
+  expect $check watch "$dir/watch.log" corner-hidden "Corner hidden" --min-seconds 3
+  expect $check game "$dir/game.log" --min-clicks 20
+  # Play at each size that holds the page: clicks that hit something, so the
+  # screen copy followed the new size (a stale one reads the wrong pixels).
+  if python3 - "$dir/game.log" "${changes[@]}" <<'PY'
+import json, sys
+ev = [json.loads(l) for l in open(sys.argv[1]) if l.startswith("{")]
+at = [float(a) * 1000 for a in sys.argv[2:]]
+spans = [("1920x1080 before", 0, at[0]), ("1280x1024", at[0] + 1500, at[1]),
+         ("1920x1080 again", at[2] + 1500, at[2] + 20000)]
+ok = True
+for name, a, b in spans:
+    hits = [e for e in ev if e.get("ev") == "click" and a <= e["t"] < b and e.get("hit") != "nothing"]
+    print(f"    at {name}: {len(hits)} clicks that hit a button or card")
+    ok = ok and len(hits) > 0
+sys.exit(0 if ok else 1)
+PY
+  then pass "play went on at each size"; else fail "no play at one of the sizes"; fi
+  settings_kept
 }
 
 # Settings and picture faults need play stopped (the Options menu is off while

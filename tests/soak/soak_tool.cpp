@@ -6,8 +6,11 @@
 //   SoakTool menu world|speed|save|picture|start                  post a menu command
 //   SoakTool lock PATH SECONDS    hold PATH open with no sharing (prints "locked")
 //   SoakTool window               Tarnby's windows: count, visible, foreground, answers
-//   SoakTool watch --out PATH [--interval-ms N] [--seconds S]    status line and game window
-//   changes
+//   SoakTool watch --out PATH [--interval-ms N] [--seconds S]   log status and game window
+//   SoakTool resolution [W H]     change the display mode (or print it)
+//   SoakTool launch DESKTOP PROGRAM [ARGS...]   run PROGRAM in that desktop, return its code
+//   SoakTool close                close Tarnby's window (as its close box does)
+//   SoakTool close-desktop        close the (virtual) desktop this runs in
 //
 // Wine 8 leaves GetGuiResources and GetProcessHandleCount as stubs that answer 0,
 // so each figure has a fallback that reads the same thing another way, and every
@@ -436,6 +439,59 @@ int WindowFacts() {
     return window != nullptr ? 0 : 1;
 }
 
+// Changes the primary display's mode the way a user's display settings would
+// (under Wine this resizes its virtual desktop); with no size, prints the current one.
+int Resolution(int argc, wchar_t** argv) {
+    if (argc > 3) {
+        DEVMODEW mode{};
+        mode.dmSize = sizeof mode;
+        mode.dmPelsWidth = static_cast<DWORD>(_wtoi(argv[2]));
+        mode.dmPelsHeight = static_cast<DWORD>(_wtoi(argv[3]));
+        mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+        const LONG result = ::ChangeDisplaySettingsExW(nullptr, &mode, nullptr, 0, nullptr);
+        std::printf("change=%ld ", result);
+        if (result != DISP_CHANGE_SUCCESSFUL) {
+            std::printf("screen=%dx%d\n", ::GetSystemMetrics(SM_CXSCREEN),
+                        ::GetSystemMetrics(SM_CYSCREEN));
+            return 1;
+        }
+    }
+    std::printf("screen=%dx%d\n", ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    return 0;
+}
+
+// Runs a program in the named desktop (a Wine virtual desktop once its
+// explorer runs), with this program's standard handles, and returns its exit code.
+int Launch(const std::wstring& desktop, int argc, wchar_t** argv, int first) {
+    std::wstring commandLine;
+    for (int i = first; i < argc; ++i) {
+        if (!commandLine.empty()) commandLine += L' ';
+        commandLine += L'"';
+        commandLine += argv[i];
+        commandLine += L'"';
+    }
+    std::wstring desktopName = desktop;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.lpDesktop = desktopName.data();
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                          &startup, &process)) {
+        std::fprintf(stderr, "cannot start %ls (%lu)\n", commandLine.c_str(), ::GetLastError());
+        return 127;
+    }
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 1;
+    ::GetExitCodeProcess(process.hProcess, &code);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return static_cast<int>(code);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -446,10 +502,18 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"lock" && argc > 3) return Lock(argv[2], _wtof(argv[3]));
     if (command == L"window") return WindowFacts();
     if (command == L"watch") return Watch(argc, argv);
+    if (command == L"resolution") return Resolution(argc, argv);
+    if (command == L"launch" && argc > 3) return Launch(argv[2], argc, argv, 3);
+    // The close box: ends Tarnby in any state (Quit sits in a menu that play disables).
+    if (command == L"close") return ::PostMessageW(FindTarnby(), WM_CLOSE, 0, 0) ? 0 : 1;
+    // Wine's explorer ends a virtual desktop when its desktop window is told to close.
+    if (command == L"close-desktop")
+        return ::PostMessageW(::GetDesktopWindow(), WM_CLOSE, 0, 0) ? 0 : 1;
     std::fprintf(
         stderr,
         "usage: SoakTool sample --out PATH [--interval-ms N] [--seconds S] | self-check |\n"
         "       menu world|speed|save|picture|start | lock PATH SECONDS | window |\n"
-        "       watch --out PATH [--interval-ms N] [--seconds S]\n");
+        "       watch --out PATH [--interval-ms N] [--seconds S] | resolution [W H] |\n"
+        "       launch DESKTOP PROGRAM [ARGS...] | close | close-desktop\n");
     return 2;
 }
