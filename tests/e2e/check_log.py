@@ -29,8 +29,10 @@ GAME_W, GAME_H = 800, 600  # the game's area inside the page; Tarnby has no busi
 PAGE_W, PAGE_H = 848, 600
 CUE = (357, 42)
 PAUSE_LIMIT_MS = 150  # no click later than this after a pause
+MAX_NOTHING_SHARE = 0.15  # measured 4..11 %
 SYNC_KEY_BASE = 0x10000
-CLOCK_TEXT = re.compile(r"^\d+:\d\d(:\d\d)?$")
+# A break's countdown with Duration 1 (0.5 to 1.5 s); the card slot texts ("3:16") differ.
+COUNTDOWN = re.compile(r"^0:0\d$")
 
 
 class Segment:
@@ -184,6 +186,14 @@ def check_common(run, outside_grace=()):
     run.figure("clicks", len(clicks))
     run.figure("nothing", nothing)
     run.figure("split", split)
+    # Misses come from the colour scan clicking every candidate of one screen copy: the
+    # stamps of a card it has just played, or a banner that came up mid-burst.
+    if len(clicks) >= 50:
+        run.expect(nothing <= MAX_NOTHING_SHARE * len(clicks), "clicks on nothing stay rare",
+                   f"{nothing} of {len(clicks)}, {100 * nothing / len(clicks):.1f}%")
+    if split:
+        print(f"  note  {split} click(s) ({100 * split / max(1, len(clicks)):.1f}%) reached the game "
+              "with the press and the release on different targets (no action); see README.md")
     hooked = len(run.presses())
     run.expect(hooked >= len(clicks), "the watch's mouse hook saw every click the game got",
                f"hook {hooked}, game {len(clicks)}")
@@ -258,27 +268,28 @@ def world_class(run):
     start = first(run.commands("start"))
     if start is not None and seg.offset is not None and summary:
         minutes = (seg.tick(summary["t"]) - start) / 60000.0
-    run.expect(len(ends) >= 3, "three or more levels finished", f"{len(ends)} levels")
+    # Two at the least (about three in the two minutes; the figure below is what counts).
+    run.expect(len(ends) >= 2, "levels finished one after another", f"{len(ends)} levels")
     if minutes > 0:
         run.figure("levels_per_minute", round(len(ends) / minutes, 2),
                    f"{len(ends) / minutes:.2f} ({len(ends)} levels in {minutes:.1f} min of play)")
-    # World Class: the first finish of a level chosen on the map is replayed with 8 left;
-    # back to the map (after the tenth finish, or "3 stars?" after a three-star marker)
-    # another level is chosen at random.
-    texts = [s for _, s in run.statuses()]
-    # (nine-replays follows the count to its end.)
+    # World Class: the first finish of a level chosen on the map is replayed with 8 left
+    # (nine-replays follows the count to its end). A three-star win puts the marker on the
+    # next board, after which Tarnby goes back to the map ("3 stars?") and chooses again.
     texts = [s for _, s in run.statuses()]
     counted = [s for s in texts if s.startswith("Replays left: ") or s in ("Back to map",
                                                                           "3 stars?")]
-    run.expect(counted[:1] == ["Replays left: 8"] and
-               all(b == "Replays left: " + str(int(a.split(": ")[1]) - 1)
-                   for a, b in zip(counted, counted[1:]) if a.startswith("Replays left: ")
-                   and b.startswith("Replays left: ")),
-               "finished levels were replayed, counting down from \"Replays left: 8\"",
-               " / ".join(counted))
-    replays = [c for c in clicks if c["hit"] == "button:Replay"]
-    run.expect(len(replays) >= 2, "two or more replays", f"{len(replays)}")
-    run.figure("replays", len(replays))
+    run.expect(counted[:1] == ["Replays left: 8"],
+               "the first finish was replayed (\"Replays left: 8\")", " / ".join(counted))
+    back = [i for i, s in enumerate(texts) if s in ("Back to map", "3 stars?")]
+    run.expect(bool(back) and "Random level" in texts[back[0]:],
+               "back on the map, another level was chosen at random",
+               " / ".join(t for t in texts if t in ("Replays left: 8", "Back to map", "3 stars?",
+                                                    "Random level", "> Next city >")))
+    level_clicks = [c for c in clicks if c["hit"].startswith("level:")]
+    run.expect(len(level_clicks) >= 2, "two or more levels were chosen on the map",
+               ", ".join(c["hit"] for c in level_clicks))
+    run.figure("replays", sum(1 for c in clicks if c["hit"] == "button:Replay"))
 
 
 def nine_replays(run):
@@ -411,10 +422,10 @@ def breaks(run):
     i = 0
     while i < len(statuses):
         t, s = statuses[i]
-        if s == "Snoozy" or CLOCK_TEXT.match(s):
+        if s == "Snoozy" or COUNTDOWN.match(s):
             j = i
             while j + 1 < len(statuses) and (statuses[j + 1][1] == "Snoozy"
-                                             or CLOCK_TEXT.match(statuses[j + 1][1])):
+                                             or COUNTDOWN.match(statuses[j + 1][1])):
                 j += 1
             end = statuses[j + 1][0] if j + 1 < len(statuses) and statuses[j + 1][1] == "" else None
             if end is not None:

@@ -239,7 +239,9 @@ scenario_window() {
 
 started=$SECONDS
 for s in "${scenarios[@]}"; do
+  t0=$SECONDS
   "scenario_${s//-/_}"
+  echo "   ($s took $((SECONDS - t0)) s)"
 done
 
 say "figures of this run ($((SECONDS - started)) s of scenarios; folders in $work)"
