@@ -20,6 +20,8 @@ done
 
 say() { printf '== %s\n' "$*"; }
 
+"$repo/scripts/deps.sh" windows || exit 1
+
 say "building Tarnby.exe, the practice game and TarnbyRemote in $build"
 mkdir -p "$build"
 cmake -S "$repo" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
@@ -38,10 +40,12 @@ export TARNBY_FORCE_XVFB="${TARNBY_FORCE_XVFB:-1}"
 export TARNBY_WINE_LOGDIR="${TARNBY_WINE_LOGDIR:-$work/wine}"
 wine_env_up || { wine_env_down; exit 1; }
 
-pids=()  # Wine programs started here, ended by their own ids on the way out
+# On the way out, whatever this script started and is still running (its own
+# background jobs, by their ids), then the Wine environment.
 cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  local left
+  left=$(jobs -pr)
+  [ -n "$left" ] && kill $left 2>/dev/null
   wine_env_down
 }
 trap cleanup EXIT
@@ -99,7 +103,6 @@ game() {
   (cd "$dir" && exec wine "$build/sim/PracticeGame.exe" --log "$dir/game.log" "$@" \
     >>"$dir/game.out" 2>&1) &
   game_pid=$!
-  pids+=("$game_pid")
   wait_log '"ev":"window"' $((before + 1)) 30
 }
 
@@ -112,12 +115,10 @@ close_game() {
 tarnby() {
   (cd "$dir" && exec wine "$dir/Tarnby.exe" >"$dir/tarnby.out" 2>&1) &
   tarnby_pid=$!
-  pids+=("$tarnby_pid")
   remote wait 60 || echo "   (Tarnby's window did not come up)"
   xdotool mousemove 5 5 2>/dev/null
   (exec wine "$build/tests/e2e/TarnbyRemote.exe" watch "$1" 25 >"$dir/watch.txt" 2>"$dir/watch.err") &
   watch_pid=$!
-  pids+=("$watch_pid")
   sleep 0.5
   remote start
 }

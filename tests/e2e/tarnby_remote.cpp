@@ -66,8 +66,8 @@ HWND FindGame() {
 // Posts `key` to the game's page area; true when the game's window was there.
 bool PostMark(WPARAM key) {
     HWND game = FindGame();
-    HWND page = game ? ::FindWindowExW(game, nullptr, L"Chrome_RenderWidgetHostHWND", nullptr)
-                     : nullptr;
+    HWND page =
+        game ? ::FindWindowExW(game, nullptr, L"Chrome_RenderWidgetHostHWND", nullptr) : nullptr;
     return page != nullptr && ::PostMessageW(page, WM_KEYDOWN, key, 1) &&
            ::PostMessageW(page, WM_KEYUP, key, 0xC0000001);
 }
@@ -239,7 +239,8 @@ int Watch(int seconds, int periodMs) {
         ULONGLONG wake = nextPoll < nextSync ? nextPoll : nextSync;
         if (nextCursor < wake) wake = nextCursor;
         const ULONGLONG after = ::GetTickCount64();
-        ::MsgWaitForMultipleObjectsEx(0, nullptr, wake > after ? static_cast<DWORD>(wake - after) : 0,
+        ::MsgWaitForMultipleObjectsEx(0, nullptr,
+                                      wake > after ? static_cast<DWORD>(wake - after) : 0,
                                       QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         MSG msg;
         while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
@@ -260,7 +261,8 @@ int wmain(int argc, wchar_t** argv) {
             // Start-up has finished once the window answers messages while visible.
             if (window != nullptr && ::IsWindowVisible(window)) {
                 DWORD_PTR ignored = 0;
-                if (::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored)) return 0;
+                if (::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored))
+                    return 0;
             }
             ::Sleep(100);
         }
@@ -283,9 +285,11 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"ctrl" && argc > 2) return PressCtrl(std::wstring(argv[2]) == L"down");
     if (command == L"pause-mid-click" || command == L"ctrl-mid-click")
         return PauseMidClick(argc > 2 ? _wtoi(argv[2]) : 10, command == L"ctrl-mid-click");
-    if (command == L"watch" && argc > 2) return Watch(_wtoi(argv[2]), argc > 3 ? _wtoi(argv[3]) : 25);
-    std::fprintf(stderr,
-                 "usage: TarnbyRemote wait [seconds] | start | pause | status | quit | close-game |"
-                 " ctrl down|up | pause-mid-click [S] | ctrl-mid-click [S] | watch SECONDS [PERIOD_MS]\n");
+    if (command == L"watch" && argc > 2)
+        return Watch(_wtoi(argv[2]), argc > 3 ? _wtoi(argv[3]) : 25);
+    std::fprintf(
+        stderr,
+        "usage: TarnbyRemote wait [seconds] | start | pause | status | quit | close-game |"
+        " ctrl down|up | pause-mid-click [S] | ctrl-mid-click [S] | watch SECONDS [PERIOD_MS]\n");
     return 2;
 }
