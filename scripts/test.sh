@@ -35,4 +35,14 @@ if [ -x tests/wine/run.sh ]; then
   TARNBY_WIN_BUILD="$root/out/windows" tests/wine/run.sh
 fi
 
+if [ -x tests/e2e/run.sh ]; then
+  step "End-to-end: Tarnby.exe plays the practice game under Wine"
+  TARNBY_WIN_BUILD="$root/out/windows" tests/e2e/run.sh
+fi
+
+if [ -x tests/soak/run.sh ]; then
+  step "Soak and faults under Wine (short run; tests/soak/run.sh without --quick plays 10 minutes)"
+  TARNBY_WIN_BUILD="$root/out/windows" tests/soak/run.sh --quick
+fi
+
 step "All tests passed"
