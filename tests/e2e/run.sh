@@ -41,11 +41,12 @@ export TARNBY_WINE_LOGDIR="${TARNBY_WINE_LOGDIR:-$work/wine}"
 wine_env_up || { wine_env_down; exit 1; }
 
 # On the way out, whatever this script started and is still running (its own
-# background jobs, by their ids), then the Wine environment.
+# background jobs, by their ids; the display last), then the Wine environment.
 cleanup() {
-  local left
-  left=$(jobs -pr)
-  [ -n "$left" ] && kill $left 2>/dev/null
+  local p
+  for p in $(jobs -pr); do
+    [ "$p" = "${WINE_ENV_XVFB_PID:-}" ] || kill "$p" 2>/dev/null
+  done
   wine_env_down
 }
 trap cleanup EXIT
