@@ -13,13 +13,13 @@ std::uint32_t ToBgra(COLORREF c) {
     return (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
 }
 
-struct FontSpec {
+struct FontStyle {
     int height;
     int weight;
     const char* face;
 };
 
-constexpr FontSpec kFonts[] = {
+constexpr FontStyle kFonts[] = {
     {11, FW_NORMAL, "Tahoma"}, {11, FW_BOLD, "Tahoma"}, {13, FW_NORMAL, "Tahoma"},
     {13, FW_BOLD, "Tahoma"},   {20, FW_BOLD, "Tahoma"}, {38, FW_BOLD, "Tahoma"},
     {15, FW_BOLD, "Arial"},    {12, FW_BOLD, "Arial"},
@@ -43,7 +43,7 @@ Canvas::Canvas(int width, int height) : width_(width), height_(height) {
     bits_ = static_cast<std::uint32_t*>(bits);
     oldBitmap_ = ::SelectObject(dc_, bitmap_);
     for (int i = 0; i < static_cast<int>(Font::kCount); ++i) {
-        const FontSpec& f = kFonts[i];
+        const FontStyle& f = kFonts[i];
         fonts_[i] = ::CreateFontA(-f.height, 0, 0, 0, f.weight, FALSE, FALSE, FALSE, ANSI_CHARSET,
                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
                                   DEFAULT_PITCH | FF_SWISS, f.face);

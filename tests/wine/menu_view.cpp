@@ -9,9 +9,9 @@ namespace tarnby::winetest {
 
 namespace {
 
-HMENU BuildMenu(const std::vector<MenuSpec>& items, bool bar) {
+HMENU BuildMenu(const std::vector<MenuLook>& items, bool bar) {
     HMENU menu = bar ? ::CreateMenu() : ::CreatePopupMenu();
-    for (const MenuSpec& item : items) {
+    for (const MenuLook& item : items) {
         UINT flags =
             MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED) | (item.checked ? MF_CHECKED : 0u);
         UINT_PTR id = 1000 + static_cast<UINT_PTR>(::GetMenuItemCount(menu));
@@ -28,9 +28,9 @@ HMENU BuildMenu(const std::vector<MenuSpec>& items, bool bar) {
 // with the expected menu bar, the style and client width of the window under test.
 class ReferenceWindow {
   public:
-    ReferenceWindow(const MenuBarSpec& spec, DWORD style, DWORD exStyle, int clientWidth,
+    ReferenceWindow(const MenuBarLook& expected, DWORD style, DWORD exStyle, int clientWidth,
                     int clientHeight)
-        : spec_(spec),
+        : expected_(expected),
           style_(style),
           exStyle_(exStyle),
           width_(clientWidth),
@@ -62,7 +62,7 @@ class ReferenceWindow {
         wc.lpszClassName = L"TarnbyReferenceMenu";
         ::RegisterClassW(&wc);
         RECT r{0, 0, width_, height_};
-        HMENU bar = BuildMenu(spec_, true);
+        HMENU bar = BuildMenu(expected_, true);
         ::AdjustWindowRectEx(&r, style_, TRUE, exStyle_);
         hwnd_ = ::CreateWindowExW(exStyle_, wc.lpszClassName, L"Tarnby reference", style_, 40, 300,
                                   r.right - r.left, r.bottom - r.top, nullptr, bar, wc.hInstance,
@@ -78,7 +78,7 @@ class ReferenceWindow {
         if (::IsWindow(hwnd_)) ::DestroyWindow(hwnd_);
     }
 
-    MenuBarSpec spec_;
+    MenuBarLook expected_;
     DWORD style_, exStyle_;
     int width_, height_;
     HANDLE ready_ = nullptr;
@@ -209,12 +209,12 @@ RECT MenuBarRect(HWND window) {
     return {origin.x, origin.y - height, origin.x + client.right, origin.y};
 }
 
-::testing::AssertionResult MenusLookLike(HWND window, const MenuBarSpec& spec,
+::testing::AssertionResult MenusLookLike(HWND window, const MenuBarLook& expected,
                                          const std::string& keys) {
     RECT client{};
     ::GetClientRect(window, &client);
     ReferenceWindow reference(
-        spec, static_cast<DWORD>(::GetWindowLongW(window, GWL_STYLE)) & ~WS_VISIBLE,
+        expected, static_cast<DWORD>(::GetWindowLongW(window, GWL_STYLE)) & ~WS_VISIBLE,
         static_cast<DWORD>(::GetWindowLongW(window, GWL_EXSTYLE)), client.right, client.bottom);
     if (reference.Handle() == nullptr)
         return ::testing::AssertionFailure() << "no reference window";
@@ -229,9 +229,9 @@ RECT MenuBarRect(HWND window) {
 
     const std::vector<Pixels> shown = OpenPath(window, keys);
     CloseMenus(window);
-    const std::vector<Pixels> expected = OpenPath(reference.Handle(), keys);
+    const std::vector<Pixels> referenceShown = OpenPath(reference.Handle(), keys);
     CloseMenus(reference.Handle());
-    if (expected.size() != keys.size()) {
+    if (referenceShown.size() != keys.size()) {
         return ::testing::AssertionFailure()
                << "the reference menus did not open for \"" << keys << "\"";
     }
@@ -240,10 +240,10 @@ RECT MenuBarRect(HWND window) {
                << "only " << shown.size() << " of the menus \"" << keys << "\" opened";
     }
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (!(shown[i] == expected[i])) {
+        if (!(shown[i] == referenceShown[i])) {
             return ::testing::AssertionFailure()
                    << "the menu opened by '" << keys[i] << "' of \"" << keys
-                   << "\" differs from the expected one: " << Describe(shown[i], expected[i]);
+                   << "\" differs from the expected one: " << Describe(shown[i], referenceShown[i]);
         }
     }
     return ::testing::AssertionSuccess();

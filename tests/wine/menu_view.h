@@ -14,13 +14,13 @@
 
 namespace tarnby::winetest {
 
-struct MenuSpec {
+struct MenuLook {
     std::wstring caption;
     bool enabled = true;
     bool checked = false;
-    std::vector<MenuSpec> items;  // a popup when not empty
+    std::vector<MenuLook> items;  // a popup when not empty
 };
-using MenuBarSpec = std::vector<MenuSpec>;
+using MenuBarLook = std::vector<MenuLook>;
 
 struct Pixels {
     RECT area{};
@@ -33,10 +33,10 @@ Pixels CaptureScreen(const RECT& area);
 // A window's menu bar as drawn on the screen (the rows just above its client area).
 RECT MenuBarRect(HWND window);
 
-// The menu bar and the popups that `window` shows, compared with `spec`.
+// The menu bar and the popups that `window` shows, compared with `expected`.
 // `keys` are the "&" letters that open a popup path from the bar, e.g. "og"
 // for Options, then Game; empty compares the bar alone.
-::testing::AssertionResult MenusLookLike(HWND window, const MenuBarSpec& spec,
+::testing::AssertionResult MenusLookLike(HWND window, const MenuBarLook& expected,
                                          const std::string& keys = "");
 
 }  // namespace tarnby::winetest

@@ -9,7 +9,7 @@
 namespace tarnby::winetest {
 namespace {
 
-MenuBarSpec Expected(const std::wstring& speed, bool world, const std::wstring& frequency,
+MenuBarLook Expected(const std::wstring& speed, bool world, const std::wstring& frequency,
                      const std::wstring& duration, bool optionsEnabled = true) {
     return {
         {L"&Options",
@@ -27,7 +27,7 @@ MenuBarSpec Expected(const std::wstring& speed, bool world, const std::wstring& 
 struct MenuCase {
     const char* name;
     std::vector<std::pair<int, unsigned char>> stored;  // offset, byte; none: no settings file
-    MenuBarSpec expected;
+    MenuBarLook expected;
 };
 
 TEST(WineMenus, MenusShowTheStoredSettingsAfterStartUp) {

@@ -36,7 +36,7 @@ std::vector<unsigned char> StoredSettings() {
     return file;
 }
 
-MenuBarSpec Menus(const std::wstring& speed, bool world) {
+MenuBarLook Menus(const std::wstring& speed, bool world) {
     return {
         {L"&Options",
          true,

@@ -494,16 +494,20 @@ TEST(WinDesktop, FindsResizesAndReportsWindows) {
     EXPECT_FALSE(desktop.GetWindowRect(0, r));
 }
 
-// Fast clicks land where they were aimed: the position travels with the press
-// and the release.
+// Fast clicks land where they were aimed, with the press and the release at
+// the same point, even though the pointer is put back after each one.
 TEST(WinDesktop, RapidClicksLandOnTheirOwnPoints) {
     ColourWindow window(L"Tarnby click target", RECT{200, 200, 1000, 800}, RGB(200, 200, 200));
     win32::WinDesktop desktop;
     std::vector<POINT> aimed;
+    const Point home{100, 100};  // outside the target
+    desktop.SetCursorPos(home);
     for (int i = 0; i < 40; ++i) {
         const Point p{210 + (i * 97) % 780, 210 + (i * 53) % 580};
         aimed.push_back({p.x - 200, p.y - 200});
+        desktop.SetCursorPos(p);  // a click's whole pattern: there, click, back
         desktop.LeftClickAt(p);
+        desktop.SetCursorPos(home);
     }
     window.Pump(500);
     ASSERT_EQ(window.downs.size(), aimed.size());
@@ -514,8 +518,7 @@ TEST(WinDesktop, RapidClicksLandOnTheirOwnPoints) {
         EXPECT_EQ(window.ups[i].x, aimed[i].x) << i;
         EXPECT_EQ(window.ups[i].y, aimed[i].y) << i;
     }
-    const Point last{210 + (39 * 97) % 780, 210 + (39 * 53) % 580};
-    EXPECT_EQ(desktop.CursorPos(), last);
+    EXPECT_EQ(desktop.CursorPos(), home);
 }
 
 }  // namespace

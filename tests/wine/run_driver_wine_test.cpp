@@ -37,7 +37,7 @@ struct StatusLog {
     }
 };
 
-MenuBarSpec IdleMenus() {
+MenuBarLook IdleMenus() {
     return {
         {L"&Options",
          true,

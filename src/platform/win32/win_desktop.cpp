@@ -52,7 +52,18 @@ Point WinDesktop::CursorPos() {
     return {p.x, p.y};
 }
 
-void WinDesktop::SetCursorPos(Point screen) { ::SetCursorPos(screen.x, screen.y); }
+// The move goes through the input stream like the clicks do. Under Wine a
+// ::SetCursorPos right after a click changes the position of presses and
+// releases the target has not read yet, so a click's press and release could
+// reach it at two places (about a third of rapid card clicks did).
+void WinDesktop::SetCursorPos(Point screen) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = Normalised(screen.x, ::GetSystemMetrics(SM_CXSCREEN));
+    input.mi.dy = Normalised(screen.y, ::GetSystemMetrics(SM_CYSCREEN));
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    ::SendInput(1, &input, sizeof(INPUT));
+}
 
 // The press and the release both carry the position: a bare press/release
 // after SetCursorPos lands on an earlier position when clicks come fast.
