@@ -191,9 +191,11 @@ def check_common(run, outside_grace=()):
     if len(clicks) >= 50:
         run.expect(nothing <= MAX_NOTHING_SHARE * len(clicks), "clicks on nothing stay rare",
                    f"{nothing} of {len(clicks)}, {100 * nothing / len(clicks):.1f}%")
-    if split:
-        print(f"  note  {split} click(s) ({100 * split / max(1, len(clicks)):.1f}%) reached the game "
-              "with the press and the release on different targets (no action); see README.md")
+    # A click whose press and release reach the game at two places does nothing;
+    # the pointer is put back through the input stream so that this stays rare.
+    if len(clicks) >= 50:
+        run.expect(split <= 0.05 * len(clicks), "press and release reach the game at one point",
+                   f"{split} of {len(clicks)} split, {100 * split / len(clicks):.1f}%")
     hooked = len(run.presses())
     run.expect(hooked >= len(clicks), "the watch's mouse hook saw every click the game got",
                f"hook {hooked}, game {len(clicks)}")
