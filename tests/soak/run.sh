@@ -11,7 +11,7 @@
 #    status line, keep the settings file's bytes and click nothing outside the page.
 #
 #   tests/soak/run.sh [--quick] [SCENARIO...]
-#     scenarios: selfcheck longrun window jitter resolution settings picture second (default: all)
+#     scenarios: selfcheck longrun window page jitter resolution settings picture second (default: all)
 # Environment: TARNBY_SOAK_SECONDS (long-run play time; 600, or 120 with --quick),
 # TARNBY_WIN_BUILD (Windows build folder, default out/windows), TARNBY_SOAK_OUT
 # (results folder, default a new temp folder), TARNBY_SOAK_SEED (the game's seed).
@@ -29,7 +29,7 @@ for a in "$@"; do
     *) scenarios+=("$a") ;;
   esac
 done
-[ ${#scenarios[@]} -eq 0 ] && scenarios=(selfcheck longrun window jitter resolution settings picture second)
+[ ${#scenarios[@]} -eq 0 ] && scenarios=(selfcheck longrun window page jitter resolution settings picture second)
 if [ $quick -eq 1 ]; then play_seconds=${TARNBY_SOAK_SECONDS:-120}; warmup=30; rounds=1
 else play_seconds=${TARNBY_SOAK_SECONDS:-600}; warmup=60; rounds=3; fi
 build=${TARNBY_WIN_BUILD:-$root/out/windows}
@@ -282,10 +282,26 @@ PY
     expect $check game "$dir/game.log" --min-clicks 20 --clicks-after restore move page uncover reopen
     settings_kept
   done
-  step "Page-area child destroyed: not run"
-  echo "    The practice game has no action that destroys its page area, and DestroyWindow works"
-  echo "    only on the thread that owns the window, so no helper can do it from outside."
-  echo "    The nearest case, the whole game window closed and reopened, ran above."
+}
+
+# The page area goes away while the browser window stays. Only the game's own
+# thread may destroy it; SoakTool tells it to close, which a child window does.
+# It comes back only with a new browser window: the game's close and reopen.
+scenario_page() {
+  step "Page-area child destroyed in the middle of play"
+  new_run page
+  start_game 60 --script "34:close;38:reopen"
+  start_watch 58
+  start_tarnby || return
+  remote start >/dev/null
+  sleep 16
+  tool destroy-page >/dev/null || fail "the page area could not be destroyed"
+  sleep 38
+  expect alive_and_answering || fail "Tarnby is not answering after the page area went away"
+  stop_all
+  expect $check watch "$dir/watch.log" no-page "No child found" --until 50
+  expect $check game "$dir/game.log" --min-clicks 10 --clicks-after reopen
+  settings_kept
 }
 
 # The race the moments above rarely meet: the window moving between Tarnby's

@@ -10,6 +10,7 @@
 //   SoakTool resolution [W H]     change the display mode (or print it)
 //   SoakTool launch DESKTOP PROGRAM [ARGS...]   run PROGRAM in that desktop, return its code
 //   SoakTool close                close Tarnby's window (as its close box does)
+//   SoakTool destroy-page         make the game's page-area child window go away
 //   SoakTool close-desktop        close the (virtual) desktop this runs in
 //
 // Wine 8 leaves GetGuiResources and GetProcessHandleCount as stubs that answer 0,
@@ -312,7 +313,7 @@ int Sampling(int argc, wchar_t** argv) {
 
 // The game window as Tarnby's main tick sees it: missing, minimised, no page
 // area, or where its frame and page area are and whether a corner probe is covered.
-std::string GameState() {
+HWND FindGame() {
     static const wchar_t* const kTitles[] = {
         L"Jet Set Solitaire | Free Online Solitaire Game | Pogo - Google Chrome",
         L"Jet Set Solitaire | Free Online Solitaire Game | Pogo - Torch",
@@ -320,6 +321,11 @@ std::string GameState() {
     HWND game = nullptr;
     for (const wchar_t* title : kTitles)
         if ((game = ::FindWindowW(nullptr, title)) != nullptr) break;
+    return game;
+}
+
+std::string GameState() {
+    HWND game = FindGame();
     if (game == nullptr) return "missing";
     if (::IsIconic(game)) return "minimized";
     HWND page = ::FindWindowExW(game, nullptr, L"Chrome_RenderWidgetHostHWND", nullptr);
@@ -504,6 +510,14 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"watch") return Watch(argc, argv);
     if (command == L"resolution") return Resolution(argc, argv);
     if (command == L"launch" && argc > 3) return Launch(argv[2], argc, argv, 3);
+    // Only the page area's own thread may destroy it; a child window that is
+    // told to close does so there (DefWindowProc's answer to WM_CLOSE).
+    if (command == L"destroy-page") {
+        HWND game = FindGame();
+        HWND page = game ? ::FindWindowExW(game, nullptr, L"Chrome_RenderWidgetHostHWND", nullptr)
+                         : nullptr;
+        return page != nullptr && ::PostMessageW(page, WM_CLOSE, 0, 0) ? 0 : 1;
+    }
     // The close box: ends Tarnby in any state (Quit sits in a menu that play disables).
     if (command == L"close") return ::PostMessageW(FindTarnby(), WM_CLOSE, 0, 0) ? 0 : 1;
     // Wine's explorer ends a virtual desktop when its desktop window is told to close.
@@ -514,6 +528,6 @@ int wmain(int argc, wchar_t** argv) {
         "usage: SoakTool sample --out PATH [--interval-ms N] [--seconds S] | self-check |\n"
         "       menu world|speed|save|picture|start | lock PATH SECONDS | window |\n"
         "       watch --out PATH [--interval-ms N] [--seconds S] | resolution [W H] |\n"
-        "       launch DESKTOP PROGRAM [ARGS...] | close | close-desktop\n");
+        "       launch DESKTOP PROGRAM [ARGS...] | close | destroy-page | close-desktop\n");
     return 2;
 }
