@@ -99,7 +99,7 @@ def game(args):
         outside = [e for e in outside if not flying(e)]
     summary = next((e for e in reversed(events) if e.get("ev") == "summary"), None)
     print(f"game: {len(clicks)} clicks, {len(outside)} presses outside the page area"
-          + (f" (and {len(in_flight)} in flight when the window moved)" if args.in_flight_ms > 0 else "")
+          + (f" (and {len(in_flight)} in flight when the window changed)" if args.in_flight_ms > 0 else "")
           + (f", levels started {summary.get('levels_started')}, won {summary.get('levels_won')},"
              f" cards played {summary.get('cards_played')}" if summary else ""))
     for e in outside[:5]:

@@ -279,7 +279,10 @@ print(f"    page sizes after the resize: {sizes[:4]}")
 sys.exit(0 if (900, 650) in sizes and sizes[-1] == (848, 600) else 1)
 PY
     then pass "page area put back to 848 x 600"; else fail "page area not put back to 848 x 600"; fi
-    expect $check game "$dir/game.log" --min-clicks 20 --clicks-after restore move page uncover reopen
+    # A press already sent when the game's thread minimises or moves its window
+    # is judged after that (see the rapid-move scenario below): counted apart.
+    expect $check game "$dir/game.log" --min-clicks 20 --in-flight-ms 20 \
+      --clicks-after restore move page uncover reopen
     settings_kept
   done
 }
@@ -407,7 +410,7 @@ scenario_settings() {
   start_tarnby || return
   play_then_pause 8
   freeze "$dir"
-  writable "$dir" && { fail "could not make $dir read-only"; }
+  writable "$dir" && fail "could not make $dir read-only"
   tool menu world >/dev/null
   if wait_status "Settings not saved" 10; then pass "status \"Settings not saved\""
   else fail "status was \"$(remote status)\", not \"Settings not saved\""; fi
@@ -454,6 +457,7 @@ scenario_picture() {
   start_tarnby || return
   play_then_pause 6
   freeze "$dir"
+  writable "$dir" && fail "could not make $dir read-only"
   tool menu picture >/dev/null
   if wait_status "Picture not saved" 15; then pass "status \"Picture not saved\""
   else fail "status was \"$(remote status)\", not \"Picture not saved\""; fi
