@@ -249,23 +249,26 @@ scenario_window() {
     script=$(python3 - "$o" <<'PY'
 import sys
 o = float(sys.argv[1])
-steps = [(14, "minimize"), (19, "restore"), (26, "move=300,200"), (33, "move=1500,600"),
-         (38, "move=60,60"), (45, "page=900x650"), (52, "cover"), (57, "uncover"),
-         (64, "close"), (70, "reopen")]
+steps = [(14, "minimize"), (22, "restore"), (29, "move=300,200"), (36, "move=1500,600"),
+         (44, "move=60,60"), (51, "page=900x650"), (58, "cover"), (66, "uncover"),
+         (73, "close"), (81, "reopen")]
 print(";".join(f"{t + o:.2f}:{a}" for t, a in steps))
 PY
 )
-    start_game 90 --script "$script"
-    start_watch 88
+    start_game 100 --script "$script"
+    start_watch 98
     start_tarnby || return
     remote start >/dev/null
-    sleep 84
+    sleep 94
     expect alive_and_answering || fail "Tarnby is not answering after the window faults"
     stop_all
+    # Each fault lasts 8 s, longer than any wait of a step (5 s after "Back to
+    # map" and "Continue"), so the next tick must have looked. Shorter states,
+    # such as the 2 s Wine takes to destroy a closing window, are not checked.
     echo "    status line while the game window was:"
-    expect $check watch "$dir/watch.log" minimized "Game minimized" --until 80
-    expect $check watch "$dir/watch.log" missing "Game not found" --until 80
-    expect $check watch "$dir/watch.log" corner-hidden "Corner hidden" --min-seconds 1 --until 80
+    expect $check watch "$dir/watch.log" minimized "Game minimized" --min-seconds 6 --until 90
+    expect $check watch "$dir/watch.log" missing "Game not found" --min-seconds 6 --until 90
+    expect $check watch "$dir/watch.log" corner-hidden "Corner hidden" --min-seconds 6 --until 90
     # A page of the wrong size is put right at once; the text is there while it happens.
     if grep -q '"status":"Resizing browser"' "$dir/watch.log"; then pass "\"Resizing browser\" shown"
     else fail "\"Resizing browser\" never shown"; fi
