@@ -1,4 +1,5 @@
-// The few file operations the program needs. Paths are UTF-8 with backslashes.
+// The few file operations the program needs. Paths are UTF-8 with backslashes,
+// of any length: a deep folder works or fails cleanly, it never overflows a buffer.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,8 @@ public:
     // Opens the file for appending (creating it empty when missing), writes
     // nothing, and returns its length; -1 when it cannot be opened.
     virtual std::int64_t OpenForAppendLength(const std::string& path) = 0;
+    // True when something exists at `path`, readable or not.
+    virtual bool Exists(const std::string& path) = 0;
     // Reads the whole file; false when it cannot.
     virtual bool ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes) = 0;
     // Writes the bytes to a temporary file in the same folder, flushes it and

@@ -63,6 +63,9 @@ public:
     virtual void OnScrollChange() = 0;
     // Close box or a close request from the system.
     virtual void OnClose() = 0;
+    // The window moved to a monitor of another scale (or the scale changed);
+    // the form has already rescaled its fonts, the owner places it again.
+    virtual void OnDpiChanged() = 0;
 };
 
 class IForm {
@@ -78,20 +81,19 @@ public:
     virtual std::string Caption() = 0;
     virtual Rect Bounds() = 0;  // outer rectangle
     virtual Size ClientSize() = 0;
+    // The dots per inch the window is shown at (96 at 100 % scaling).
+    virtual int Dpi() = 0;
     virtual void SetBounds(const Rect& outer) = 0;
     virtual void SetColors(Color background, Color text) = 0;
     virtual void SetVisible(bool visible) = 0;
-    virtual bool Visible() = 0;
     virtual void MakeTopmost() = 0;
 
     // Menu items: caption with "&" accelerator, enabled, visible, checked.
+    // Only the tests read the states back, through the fake.
     virtual std::string MenuCaption(MenuId menu) = 0;
     virtual void SetMenuCaption(MenuId menu, const std::string& caption) = 0;
-    virtual bool MenuEnabled(MenuId menu) = 0;
     virtual void SetMenuEnabled(MenuId menu, bool enabled) = 0;
-    virtual bool MenuVisible(MenuId menu) = 0;
     virtual void SetMenuVisible(MenuId menu, bool visible) = 0;
-    virtual bool MenuChecked(MenuId menu) = 0;
     virtual void SetMenuChecked(MenuId menu, bool checked) = 0;
 
     // Labels. lblInfo sizes itself to its text and stays centred on the window;
@@ -99,22 +101,18 @@ public:
     virtual std::string LabelText(LabelId label) = 0;
     virtual void SetLabelText(LabelId label, const std::string& text) = 0;
     virtual void SetLabelColors(LabelId label, Color background, Color text) = 0;
-    virtual bool LabelBold(LabelId label) = 0;
     virtual void SetLabelBold(LabelId label, bool bold) = 0;
     // Fits the label's height to `text` wrapped at its width, then shows the text
     // left-aligned; returns the new height in pixels. It keeps that height after.
     virtual int FitLabelHeight(LabelId label, const std::string& text) = 0;
-    virtual int LabelHeight(LabelId label) = 0;
 
     // The horizontal scroll bar.
     virtual int ScrollValue() = 0;
     virtual void SetScrollValue(int value) = 0;  // reports a change when it differs
     virtual void SetScrollRange(int minimum, int maximum) = 0;
-    virtual bool ScrollEnabled() = 0;
     virtual void SetScrollEnabled(bool enabled) = 0;
 
     // Timers with their fixed intervals (Timer1 100 ms, Timer3 1000 ms, Timer4 50 ms).
-    virtual bool TimerEnabled(TimerId timer) = 0;
     virtual void SetTimerEnabled(TimerId timer, bool enabled) = 0;
 
     // A modal message box with one OK button.

@@ -43,8 +43,10 @@ public:
 
     // The primary screen's size in pixels.
     virtual Size ScreenSize() = 0;
-    // Copies the part of `area` that lies on the primary screen. The frame stays
-    // valid until the next call. If the copy fails the frame keeps the last image.
+    // Copies the part of `area` that lies on the virtual screen (every monitor;
+    // its origin may be negative). The frame stays valid until the next call.
+    // If the copy fails (a locked workstation, the secure desktop) the frame
+    // holds no pixels: every read gives the invalid colour, never an old picture.
     virtual const Frame& Capture(const Rect& area) = 0;
     // Copies the whole primary screen; false when it cannot.
     virtual bool CaptureDesktop(Image& image) = 0;

@@ -67,19 +67,34 @@ void WinDesktop::SetCursorPos(Point screen) {
 
 // The press and the release both carry the position: a bare press/release
 // after SetCursorPos lands on an earlier position when clicks come fast.
-void WinDesktop::LeftClickAt(Point screen) {
-    const LONG dx = Normalised(screen.x, ::GetSystemMetrics(SM_CXSCREEN));
-    const LONG dy = Normalised(screen.y, ::GetSystemMetrics(SM_CYSCREEN));
-    INPUT inputs[2] = {};
-    const DWORD flags[2] = {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
-    for (int i = 0; i < 2; ++i) {
+void WinDesktop::ClickAndReturn(Point target, Point back) {
+    const LONG cx = ::GetSystemMetrics(SM_CXSCREEN);
+    const LONG cy = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT inputs[4] = {};
+    const DWORD flags[4] = {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 0};
+    for (int i = 0; i < 4; ++i) {
+        const Point at = i == 3 ? back : target;
         inputs[i].type = INPUT_MOUSE;
-        inputs[i].mi.dx = dx;
-        inputs[i].mi.dy = dy;
+        inputs[i].mi.dx = Normalised(at.x, cx);
+        inputs[i].mi.dy = Normalised(at.y, cy);
         inputs[i].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags[i];
     }
-    ::SendInput(2, inputs, sizeof(INPUT));
+    ::SendInput(4, inputs, sizeof(INPUT));
 }
+
+int WinDesktop::WindowDpi(WindowHandle) { return 96; }  // TODO(dpi)
+
+bool WinDesktop::MonitorWorkArea(WindowHandle window, Rect& work) {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!::GetMonitorInfoW(::MonitorFromWindow(ToHwnd(window), MONITOR_DEFAULTTONEAREST), &info)) {
+        return false;
+    }
+    work = {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+    return true;
+}
+
+bool WinDesktop::RunsAboveOurIntegrity(WindowHandle) { return false; }  // TODO(integrity)
 
 // GetAsyncKeyState sees the key whichever program has the focus.
 bool WinDesktop::IsCtrlDown() { return ::GetAsyncKeyState(VK_CONTROL) < 0; }

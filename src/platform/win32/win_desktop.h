@@ -14,10 +14,13 @@ class WinDesktop final : public IDesktop {
     bool GetWindowRect(WindowHandle window, Rect& rect) override;
     void ResizeKeepingPlace(WindowHandle window, int width, int height) override;
     WindowHandle WindowAt(Point screen) override;
+    int WindowDpi(WindowHandle window) override;
+    bool MonitorWorkArea(WindowHandle window, Rect& work) override;
+    bool RunsAboveOurIntegrity(WindowHandle window) override;
 
     Point CursorPos() override;
     void SetCursorPos(Point screen) override;
-    void LeftClickAt(Point screen) override;
+    void ClickAndReturn(Point target, Point back) override;
 
     bool IsCtrlDown() override;
 };

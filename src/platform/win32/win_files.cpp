@@ -88,4 +88,8 @@ bool WinFileStore::ReplaceAtomically(const std::string& path, const std::uint8_t
     return ok;
 }
 
+bool WinFileStore::Exists(const std::string& path) {
+    return ::GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 }  // namespace tarnby::win32

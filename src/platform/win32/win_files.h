@@ -8,6 +8,7 @@ namespace tarnby::win32 {
 class WinFileStore final : public IFileStore {
   public:
     std::int64_t OpenForAppendLength(const std::string& path) override;
+    bool Exists(const std::string& path) override;
     bool ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes) override;
     bool ReplaceAtomically(const std::string& path, const std::uint8_t* data,
                            std::size_t size) override;

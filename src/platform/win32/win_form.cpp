@@ -565,6 +565,8 @@ void WinForm::OnEraseBackground(HDC dc) {
     ::FillRect(dc, &r, backgroundBrush_.Get());
 }
 
+int WinForm::Dpi() { return 96; }  // TODO(dpi): the window's own DPI
+
 void WinForm::OnCloseRequest() {
     if (events_ != nullptr) {
         events_->OnClose();  // ends the process

@@ -29,36 +29,37 @@ class WinForm final : public IForm {
     std::string Caption() override;
     Rect Bounds() override;
     Size ClientSize() override;
+    int Dpi() override;
     void SetBounds(const Rect& outer) override;
     void SetColors(Color background, Color text) override;
     void SetVisible(bool visible) override;
-    bool Visible() override;
+    bool Visible();
     void MakeTopmost() override;
 
     std::string MenuCaption(MenuId menu) override { return Item(menu).caption; }
     void SetMenuCaption(MenuId menu, const std::string& caption) override;
-    bool MenuEnabled(MenuId menu) override { return Item(menu).enabled; }
+    bool MenuEnabled(MenuId menu) { return Item(menu).enabled; }
     void SetMenuEnabled(MenuId menu, bool enabled) override;
-    bool MenuVisible(MenuId menu) override { return Item(menu).visible; }
+    bool MenuVisible(MenuId menu) { return Item(menu).visible; }
     void SetMenuVisible(MenuId menu, bool visible) override;
-    bool MenuChecked(MenuId menu) override { return Item(menu).checked; }
+    bool MenuChecked(MenuId menu) { return Item(menu).checked; }
     void SetMenuChecked(MenuId menu, bool checked) override;
 
     std::string LabelText(LabelId label) override { return Lbl(label).text; }
     void SetLabelText(LabelId label, const std::string& text) override;
     void SetLabelColors(LabelId label, Color background, Color text) override;
-    bool LabelBold(LabelId label) override { return Lbl(label).bold; }
+    bool LabelBold(LabelId label) { return Lbl(label).bold; }
     void SetLabelBold(LabelId label, bool bold) override;
     int FitLabelHeight(LabelId label, const std::string& text) override;
-    int LabelHeight(LabelId label) override;
+    int LabelHeight(LabelId label);
 
     int ScrollValue() override { return scrollValue_; }
     void SetScrollValue(int value) override;
     void SetScrollRange(int minimum, int maximum) override;
-    bool ScrollEnabled() override;
+    bool ScrollEnabled();
     void SetScrollEnabled(bool enabled) override;
 
-    bool TimerEnabled(TimerId timer) override { return timerOn_[static_cast<int>(timer)]; }
+    bool TimerEnabled(TimerId timer) { return timerOn_[static_cast<int>(timer)]; }
     void SetTimerEnabled(TimerId timer, bool enabled) override;
 
     void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
