@@ -1,10 +1,12 @@
 // Writing the practice game's JSON-lines record (see event_log.h).
 #include "event_log.h"
 
+#include <windows.h>
+
 namespace practice {
 
 EventLog::~EventLog() {
-    if (file_ != INVALID_HANDLE_VALUE) ::CloseHandle(file_);
+    if (file_) ::CloseHandle(file_);
 }
 
 bool EventLog::Open(const std::wstring& path) {
@@ -14,14 +16,16 @@ bool EventLog::Open(const std::wstring& path) {
             if (c == L'/') c = L'\\';
         p = L"Z:" + p;
     }
-    file_ = ::CreateFileW(p.c_str(), FILE_APPEND_DATA,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return file_ != INVALID_HANDLE_VALUE;
+    HANDLE file = ::CreateFileW(p.c_str(), FILE_APPEND_DATA,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    file_ = file;
+    return true;
 }
 
 void EventLog::Write(std::int64_t ms, const std::string& fields) {
-    if (file_ == INVALID_HANDLE_VALUE) return;
+    if (!file_) return;
     std::string line = "{\"t\":" + std::to_string(ms) + "," + fields + "}\n";
     DWORD written = 0;
     ::WriteFile(file_, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);

@@ -2,8 +2,6 @@
 // so that a test can read it while the game runs or after it was killed.
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
 #include <string>
 
@@ -22,9 +20,10 @@ class EventLog {
     void Write(std::int64_t ms, const std::string& fields);
 
   private:
-    HANDLE file_ = INVALID_HANDLE_VALUE;
+    void* file_ = nullptr;  // the open file's handle
 };
 
+// A JSON string literal of s (control characters dropped).
 std::string JsonQuote(const std::string& s);
 
 }  // namespace practice

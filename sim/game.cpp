@@ -1,9 +1,11 @@
-// The practice game's rules and flow (see game.h). Button rectangles are the game's own
-// hit areas; a click reacts only inside them.
+// The practice game's screen flow (see game.h). Button rectangles are the game's own hit
+// areas; a click reacts only inside them.
 #include "game.h"
 
 #include <algorithm>
 #include <array>
+
+#include "event_log.h"
 
 namespace practice {
 namespace {
@@ -28,63 +30,10 @@ constexpr Box kContinueEndButton{489, 536, 124, 27};
 constexpr Box kDrawPile{276, 445, 70, 94};
 constexpr Box kPileCard{366, 445, 70, 94};
 
-// The fixed board: top-left corners of its 16 card positions in slot order; the card
-// itself starts one pixel inside. Slot 14 lies on its side.
-constexpr int kFixedSlots[16][2] = {
-    {514, 219}, {436, 219}, {358, 219}, {281, 219}, {281, 180}, {358, 180}, {436, 180}, {514, 180},
-    {514, 136}, {436, 136}, {358, 136}, {281, 136}, {603, 180}, {591, 148}, {203, 219}, {203, 180}};
-
 constexpr int kCities = 8;
 constexpr int kLevelsPerCity = 8;
-constexpr int kFixedDraws = 22;
 constexpr const char* kCityNames[kCities] = {"Paris",  "Rome", "Cairo",    "Tokyo",
                                              "Sydney", "Rio",  "New York", "London"};
-
-std::string Quote(std::string_view s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (static_cast<unsigned char>(c) < 0x20) continue;
-        out += c;
-    }
-    return out + "\"";
-}
-
-std::vector<BoardCard> FixedCards() {
-    std::vector<BoardCard> cards;
-    for (int i = 0; i < 16; ++i) {
-        BoardCard c;
-        c.slot = i + 1;
-        c.sideways = (c.slot == 14);
-        c.box = {kFixedSlots[i][0] + 1, kFixedSlots[i][1] + 1, c.sideways ? 94 : 70,
-                 c.sideways ? 70 : 94};
-        cards.push_back(c);
-    }
-    // Lower rows lie on top of the rows above them.
-    std::stable_sort(cards.begin(), cards.end(),
-                     [](const BoardCard& a, const BoardCard& b) { return a.box.y < b.box.y; });
-    return cards;
-}
-
-// Three peaks of smaller cards: 3, 6, 9 and 10 cards in rows, each row half over the one
-// above it.
-std::vector<BoardCard> PeaksCards() {
-    std::vector<BoardCard> cards;
-    auto add = [&](int x, int y) {
-        BoardCard c;
-        c.slot = static_cast<int>(cards.size()) + 1;
-        c.box = {x, y, 56, 76};
-        cards.push_back(c);
-    };
-    for (int p = 0; p < 3; ++p) add(190 + 180 * p, 130);
-    for (int p = 0; p < 3; ++p) {
-        add(160 + 180 * p, 168);
-        add(220 + 180 * p, 168);
-    }
-    for (int k = 0; k < 9; ++k) add(130 + 60 * k, 206);
-    for (int k = 0; k < 10; ++k) add(100 + 60 * k, 244);
-    return cards;
-}
 
 }  // namespace
 
@@ -94,20 +43,6 @@ const char* const Game::kStartScreens[] = {
     "end-stats", "end-replay",  "end-grey",    "loading",       nullptr};
 
 const char* CityName(int city) { return kCityNames[((city % kCities) + kCities) % kCities]; }
-
-std::string CardName(const Card& c) {
-    if (c.wild) return "WILD";
-    static const char* const ranks[] = {"?", "A", "2", "3",  "4", "5", "6",
-                                        "7", "8", "9", "10", "J", "Q", "K"};
-    static const char suits[] = {'C', 'D', 'H', 'S'};
-    return std::string(ranks[std::clamp(c.rank, 0, 13)]) + suits[c.suit & 3];
-}
-
-bool Fits(const Card& open, const Card& pile) {
-    if (pile.wild || open.wild) return true;
-    int d = open.rank - pile.rank;
-    return d == 1 || d == -1 || d == 12 || d == -12;
-}
 
 Game::Game(GameOptions options, LogFn log)
     : opt_(std::move(options)),
@@ -262,10 +197,10 @@ void Game::Advance(std::int64_t nowMs) {
                 break;
             }
             if (s_.drawLeft == 0 && !s_.endGameLit && s_.overlay == Overlay::None &&
-                (!AnyMoveLeft() || nowMs - lastMoveMs_ > Dur(6000))) {
+                (!AnyMoveLeft(s_.cards, s_.pile.card) || nowMs - lastMoveMs_ > Dur(6000))) {
                 s_.endGameLit = true;
                 Log("\"ev\":\"stuck\",\"move_left\":" +
-                    std::string(AnyMoveLeft() ? "true" : "false"));
+                    std::string(AnyMoveLeft(s_.cards, s_.pile.card) ? "true" : "false"));
                 Changed();
             }
             break;
@@ -408,12 +343,12 @@ std::string Game::ClickBoard(int x, int y, bool act, std::int64_t nowMs) {
         if (!s_.jetWashLit) return "button:Jet Wash (off)";
         if (act) {
             s_.jetWashLit = false;
-            if (!s_.pile.card.wild) pool_.push_back(s_.pile.card);
+            if (!s_.pile.card.wild) deck_.PutBack(s_.pile.card);
             PileCard before = s_.pile;
-            s_.pile = {TakeFromPool(FirstOpenCard()), true};
+            s_.pile = {TakeFromDeck(FirstOpenCard(s_.cards)), true};
             s_.flights.push_back({s_.pile.card, kDrawPile, nowMs, nowMs + Dur(200), before});
             ++totals_.jetWash;
-            Log("\"ev\":\"jet_wash\",\"card\":" + Quote(CardName(s_.pile.card)));
+            Log("\"ev\":\"jet_wash\",\"card\":" + JsonQuote(CardName(s_.pile.card)));
             AfterMove(nowMs);
         }
         return "button:Jet Wash";
@@ -499,21 +434,16 @@ void Game::StartLevel(std::int64_t nowMs) {
         opt_.layout == "peaks" ||
         (opt_.layout == "mixed" && Rng::Stream(opt_.seed, "layout", s_.city, s_.level).Chance(35));
     s_.layout = peaks ? Layout::Peaks : Layout::Fixed;
-    s_.cards = peaks ? PeaksCards() : FixedCards();
+    s_.cards = LayoutCards(s_.layout);
     s_.backIndex = (s_.city * 3 + s_.level) % 11;
     s_.badgeIndex = (s_.city + s_.level) % 3;
-    pool_.clear();
-    for (int suit = 0; suit < 4; ++suit)
-        for (int rank = 1; rank <= 13; ++rank) pool_.push_back({rank, suit, false});
-    for (int i = static_cast<int>(pool_.size()) - 1; i > 0; --i)
-        std::swap(pool_[i], pool_[deal.Below(i + 1)]);
-    s_.pile = {TakeFromPool(nullptr), false};
+    deck_.Shuffle(deal);
+    s_.pile = {TakeFromDeck(nullptr), false};
     // Face-down cards get their values only when they are uncovered.
     OpenUncovered();
     int faceDown = 0;
     for (const BoardCard& c : s_.cards) faceDown += c.faceUp ? 0 : 1;
-    s_.drawLeft =
-        std::min<int>(peaks ? 20 : kFixedDraws, static_cast<int>(pool_.size()) - faceDown);
+    s_.drawLeft = std::min(DrawPileSize(s_.layout), deck_.Size() - faceDown);
     drawPileSize_ = s_.drawLeft;
     s_.firstClassLit = deal.Chance(30);
     s_.jetWashLit = deal.Chance(20);
@@ -532,21 +462,18 @@ void Game::StartLevel(std::int64_t nowMs) {
     ++totals_.levelsStarted;
     Log("\"ev\":\"level_start\",\"city\":" + std::to_string(s_.city) +
         ",\"level\":" + std::to_string(s_.level) + ",\"attempt\":" + std::to_string(s_.attempt) +
-        ",\"layout\":" + Quote(peaks ? "peaks" : "fixed") + ",\"draw_pile\":" +
-        std::to_string(s_.drawLeft) + ",\"pile\":" + Quote(CardName(s_.pile.card)) +
+        ",\"layout\":" + JsonQuote(peaks ? "peaks" : "fixed") + ",\"draw_pile\":" +
+        std::to_string(s_.drawLeft) + ",\"pile\":" + JsonQuote(CardName(s_.pile.card)) +
         ",\"three_star_marker\":" + (s_.threeStarMarker ? "true" : "false"));
     Changed();
 }
 
 void Game::FinishLevel(bool won, std::int64_t nowMs) {
     finishAt_ = -1;
-    int left = 0;
-    for (const BoardCard& c : s_.cards) left += c.present ? 1 : 0;
+    int left = CardsLeft(s_.cards);
     s_.won = won;
     s_.cardsLeftOnBoard = left;
-    // Stars by the share of the draw pile left over.
-    int share = drawPileSize_ > 0 ? 100 * s_.drawLeft / drawPileSize_ : 0;
-    s_.stars = !won ? 0 : share >= 50 ? 3 : share >= 20 ? 2 : 1;
+    s_.stars = won ? Stars(s_.drawLeft, drawPileSize_) : 0;
     s_.replayOffered = !events_.Chance(opt_.greyReplayPercent);
     s_.endLit = false;
     s_.endLitAt = nowMs + Dur(1400);
@@ -572,40 +499,11 @@ void Game::FinishLevel(bool won, std::int64_t nowMs) {
     GoTo(Screen::EndOfLevel, nowMs);
 }
 
-// A card opens once no card lying above it overlaps it any more.
 void Game::OpenUncovered() {
-    for (std::size_t i = 0; i < s_.cards.size(); ++i) {
-        BoardCard& c = s_.cards[i];
-        if (!c.present) continue;
-        bool covered = false;
-        for (std::size_t j = i + 1; j < s_.cards.size() && !covered; ++j)
-            covered = s_.cards[j].present && s_.cards[j].box.Intersects(c.box);
-        if (!covered && !c.faceUp) {
-            c.faceUp = true;
-            if (!c.known) {
-                c.card = TakeFromPool(&s_.pile.card);
-                c.known = true;
-            }
-        }
-    }
+    practice::OpenUncovered(s_.cards, s_.pile.card, deck_, opt_.luckPercent, play_);
 }
 
-// Takes a card of the remaining deck: with the luck setting's chance one that fits
-// `nextTo`, otherwise any.
-Card Game::TakeFromPool(const Card* nextTo) {
-    if (pool_.empty()) return Card{play_.Between(1, 13), play_.Below(4), false};
-    int pick = -1;
-    if (nextTo && play_.Chance(opt_.luckPercent)) {
-        std::vector<int> fitting;
-        for (int i = 0; i < static_cast<int>(pool_.size()); ++i)
-            if (Fits(pool_[i], *nextTo)) fitting.push_back(i);
-        if (!fitting.empty()) pick = fitting[play_.Below(static_cast<int>(fitting.size()))];
-    }
-    if (pick < 0) pick = play_.Below(static_cast<int>(pool_.size()));
-    Card c = pool_[pick];
-    pool_.erase(pool_.begin() + pick);
-    return c;
-}
+Card Game::TakeFromDeck(const Card* nextTo) { return deck_.Take(nextTo, opt_.luckPercent, play_); }
 
 void Game::PlayCard(BoardCard& c, std::int64_t nowMs) {
     PileCard before = s_.pile;
@@ -613,7 +511,7 @@ void Game::PlayCard(BoardCard& c, std::int64_t nowMs) {
     s_.pile = {c.card, false};
     s_.flights.push_back({c.card, c.box, nowMs, nowMs + Dur(220), before});
     ++totals_.cardsPlayed;
-    Log("\"ev\":\"play\",\"card\":" + Quote(CardName(c.card)) +
+    Log("\"ev\":\"play\",\"card\":" + JsonQuote(CardName(c.card)) +
         ",\"slot\":" + std::to_string(c.slot));
     OpenUncovered();
     if (!s_.firstClassLit && play_.Chance(10)) s_.firstClassLit = true;
@@ -623,10 +521,10 @@ void Game::PlayCard(BoardCard& c, std::int64_t nowMs) {
 void Game::DrawCard(std::int64_t nowMs) {
     PileCard before = s_.pile;
     --s_.drawLeft;
-    s_.pile = {TakeFromPool(FirstOpenCard()), true};
+    s_.pile = {TakeFromDeck(FirstOpenCard(s_.cards)), true};
     s_.flights.push_back({s_.pile.card, kDrawPile, nowMs, nowMs + Dur(200), before});
     ++totals_.draws;
-    Log("\"ev\":\"draw\",\"card\":" + Quote(CardName(s_.pile.card)) +
+    Log("\"ev\":\"draw\",\"card\":" + JsonQuote(CardName(s_.pile.card)) +
         ",\"left\":" + std::to_string(s_.drawLeft));
     if (!s_.jetWashLit && play_.Chance(8)) s_.jetWashLit = true;
     AfterMove(nowMs);
@@ -635,8 +533,7 @@ void Game::DrawCard(std::int64_t nowMs) {
 void Game::AfterMove(std::int64_t nowMs) {
     ++movesThisLevel_;
     lastMoveMs_ = nowMs;
-    bool cleared = std::none_of(s_.cards.begin(), s_.cards.end(),
-                                [](const BoardCard& c) { return c.present; });
+    bool cleared = Cleared(s_.cards);
     if (cleared && finishAt_ < 0) finishAt_ = nowMs + Dur(600);
     if (!cleared && movesThisLevel_ == backToGameAtMove_) {
         s_.overlay = events_.Chance(50) ? Overlay::BackToGameA : Overlay::BackToGameB;
@@ -644,27 +541,13 @@ void Game::AfterMove(std::int64_t nowMs) {
     Changed();
 }
 
-// The open card that comes first in the layout's own order (slot order on the fixed board).
-const Card* Game::FirstOpenCard() const {
-    const BoardCard* first = nullptr;
-    for (const BoardCard& c : s_.cards)
-        if (c.present && c.faceUp && (!first || c.slot < first->slot)) first = &c;
-    return first ? &first->card : nullptr;
-}
-
 void Game::NoteScreen(std::int64_t nowMs) {
     std::string name = ScreenName();
     if (name == loggedScreen_) return;
     loggedScreen_ = name;
     ++totals_.screensShown;
-    Log("\"ev\":\"screen\",\"name\":" + Quote(name));
+    Log("\"ev\":\"screen\",\"name\":" + JsonQuote(name));
     (void)nowMs;
-}
-
-bool Game::AnyMoveLeft() const {
-    return std::any_of(s_.cards.begin(), s_.cards.end(), [&](const BoardCard& c) {
-        return c.present && c.faceUp && Fits(c.card, s_.pile.card);
-    });
 }
 
 }  // namespace practice

@@ -1,6 +1,7 @@
-// The practice game's rules and flow: title, dialogs, the city map, the level card, the
-// card board and the end of a level. No drawing and no Windows calls here: the window
-// feeds it clicks and the time, the painter draws what it holds, the log hears its events.
+// The practice game's screen flow: title, dialogs, the city map, the level card, the card
+// board (its rules live in board.h) and the end of a level. No drawing and no Windows calls
+// here: the window feeds it clicks and the time, the painter draws what it holds, the log
+// hears its events.
 #pragma once
 
 #include <cstdint>
@@ -9,49 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "board.h"
 #include "rng.h"
 
 namespace practice {
 
-// A rectangle of the 800 x 600 game area: left, top, width, height in pixels.
-struct Box {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool Contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
-    bool Intersects(const Box& o) const {
-        return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
-    }
-};
-
 enum class Screen { Loading, Title, Map, Intro, Board, EndOfLevel };
 enum class Overlay { None, Continue, Ok, BackToGameA, BackToGameB };
-enum class Layout { Fixed, Peaks };
 
-struct Card {
-    int rank = 0;  // 1 (ace) .. 13 (king); 0 with wild
-    int suit = 0;  // 0 clubs, 1 diamonds, 2 hearts, 3 spades
-    bool wild = false;
-};
-
-std::string CardName(const Card& c);  // "7H", "10S", "QD", "WILD"
 const char* CityName(int city);
-bool Fits(const Card& open, const Card& pile);
-
-// What the pile shows: the card, and whether it came off the draw pile (a drawn card shows
-// a grey folded corner).
-struct PileCard {
-    Card card;
-    bool drawn = false;
-};
-
-struct BoardCard {
-    Box box;
-    int slot = 0;  // 1-based position in the layout's own order
-    bool sideways = false;
-    bool present = true;
-    bool faceUp = false;
-    bool known = false;  // its value is fixed once it is first seen
-    Card card;
-};
 
 // A card on its way to the pile; the pile keeps showing `under` until the first flight lands.
 struct Flight {
@@ -157,12 +124,10 @@ class Game {
     void StartLevel(std::int64_t nowMs);
     void FinishLevel(bool won, std::int64_t nowMs);
     void OpenUncovered();
-    Card TakeFromPool(const Card* nextTo);
+    Card TakeFromDeck(const Card* nextTo);
     void PlayCard(BoardCard& c, std::int64_t nowMs);
     void DrawCard(std::int64_t nowMs);
     void AfterMove(std::int64_t nowMs);
-    bool AnyMoveLeft() const;
-    const Card* FirstOpenCard() const;
     void NoteScreen(std::int64_t nowMs);
     std::int64_t Dur(int ms) const;
     void Changed() { ++version_; }
@@ -177,7 +142,7 @@ class Game {
     std::uint32_t version_ = 1;
     Rng events_;
     Rng play_;
-    std::vector<Card> pool_;
+    Deck deck_;
     int titleVisits_ = 0;
     int drawPileSize_ = 0;
     Overlay pendingOverlay_ = Overlay::None;
