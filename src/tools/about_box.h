@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/form.h"
+#include "tarnby_version.h"  // generated from CMake's project(VERSION)
 
 namespace tarnby {
 
@@ -13,7 +14,7 @@ inline constexpr const char* kMakerLine = "Made by the Tarnby developers";
 inline constexpr const char* kMakerWebHost = "tarnby.example";
 inline constexpr const char* kSupportEmail = "support@tarnby.example";
 
-inline constexpr int kVersionMajor = 19;
+inline constexpr int kVersionMajor = TARNBY_VERSION_MAJOR;
 inline constexpr const char* kReleasedLine = "Released:  11.12.24";
 inline constexpr const char* kBirthDateLine = "Birth date:  12.14.17";
 
