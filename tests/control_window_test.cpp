@@ -88,6 +88,7 @@ TEST_F(WaitFixture, TimersFireDuringWaits) {
         void OnTimer(TimerId) override { ++*ticks; }
         void OnScrollChange() override {}
         void OnClose() override {}
+        void OnDpiChanged() override {}
     } events;
     events.ticks = &ticks;
     form.SetEvents(&events);

@@ -127,41 +127,15 @@ TEST(RunDriverTick, GoodTickWritesOriginAndPlays) {
 }
 
 TEST(RunDriverTick, WindowClosedBetweenCallsEndsTheTickQuietly) {
-    // A desktop whose rectangle reads fail, as when the browser closes between
-    // finding its window and reading its rectangle.
-    struct ClosingDesktop final : IDesktop {
-        explicit ClosingDesktop(fakes::FakeDesktop& d) : real(d) {}
-        WindowHandle FindTopLevelWindow(const std::string& t) override {
-            return real.FindTopLevelWindow(t);
-        }
-        bool IsMinimized(WindowHandle w) override { return real.IsMinimized(w); }
-        WindowHandle FindChildByClass(WindowHandle p, const std::string& c) override {
-            return real.FindChildByClass(p, c);
-        }
-        bool GetWindowRect(WindowHandle w, Rect& r) override {
-            return w != failFor && real.GetWindowRect(w, r);
-        }
-        void ResizeKeepingPlace(WindowHandle w, int width, int height) override {
-            real.ResizeKeepingPlace(w, width, height);
-        }
-        WindowHandle WindowAt(Point p) override { return real.WindowAt(p); }
-        Point CursorPos() override { return real.CursorPos(); }
-        void SetCursorPos(Point p) override { real.SetCursorPos(p); }
-        void LeftClickAt(Point p) override { real.LeftClickAt(p); }
-        bool IsCtrlDown() override { return false; }
-        fakes::FakeDesktop& real;
-        WindowHandle failFor = 0;
-    };
     RunRig rig;
     const WindowHandle game = rig.AddGame(kChrome, kPageAt, {900, 650});
-    ClosingDesktop closing(rig.desktop);
-    RunDriver driver(rig.window, closing, rig.breaks, rig.play);
+    RunDriver& driver = rig.driver;
     driver.mnuStart_Click();
 
-    closing.failFor = game;
+    rig.desktop.failRectFor = game;
     driver.Timer1_Timer();
     EXPECT_EQ(rig.Status(), "Game not found");
-    closing.failFor = rig.desktop.PageOf(game);
+    rig.desktop.failRectFor = rig.desktop.PageOf(game);
     driver.Timer1_Timer();
     EXPECT_EQ(rig.Status(), "No child found");
     EXPECT_TRUE(rig.desktop.resizes.empty()) << "no resize from a rectangle never read";

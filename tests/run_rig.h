@@ -99,6 +99,7 @@ struct RunRig : IFormEvents {
     }
     void OnScrollChange() override {}
     void OnClose() override {}
+    void OnDpiChanged() override {}
 };
 
 }  // namespace tarnby::testing

@@ -41,6 +41,7 @@ public:
     void OnTimer(TimerId timer) override;
     void OnScrollChange() override;
     void OnClose() override;
+    void OnDpiChanged() override;
 
     ControlWindow& Window() { return window_; }
     SettingsStore& Settings() { return settings_; }

@@ -17,11 +17,9 @@ bool Clicks::PageStillUnder(Point target) {
 bool Clicks::ClickAt(std::int32_t x, std::int32_t y, std::int32_t ms) {
     if (!window_.IsRunning() || !PageStillUnder({x, y})) return false;
     const Point back = desktop_.CursorPos();
-    // Move, press and release at once; the press and release carry (x, y)
-    // themselves, so a pointer moved in between cannot take the click elsewhere.
-    desktop_.SetCursorPos({x, y});
-    desktop_.LeftClickAt({x, y});
-    desktop_.SetCursorPos(back);
+    // Move, press, release and move back in one input call; each event carries
+    // its own position, so a pointer moved in between cannot take the click elsewhere.
+    desktop_.ClickAndReturn({x, y}, back);
     // Same loop as WaitMs: serve events, end when play stops or the wrap-safe deadline passes.
     window_.WaitMs(ms);
     return true;

@@ -171,6 +171,7 @@ WindowHandle FakeDesktop::FindChildByClass(WindowHandle parent, const std::strin
 }
 
 bool FakeDesktop::GetWindowRect(WindowHandle window, Rect& rect) {
+    if (window == failRectFor) return false;
     for (const Window& w : windows_) {
         if (w.handle == window) {
             rect = w.rect;
@@ -195,6 +196,22 @@ void FakeDesktop::ResizeKeepingPlace(WindowHandle window, int width, int height)
     }
 }
 
+bool FakeDesktop::MonitorWorkArea(WindowHandle window, Rect& work) {
+    if (workAreas.empty()) return false;
+    const Rect w = Get(window).rect;
+    long long best = -1;
+    for (const Rect& area : workAreas) {
+        const long long overlap =
+            static_cast<long long>(std::max(0, std::min(w.right, area.right) - std::max(w.left, area.left))) *
+            std::max(0, std::min(w.bottom, area.bottom) - std::max(w.top, area.top));
+        if (overlap > best) {
+            best = overlap;
+            work = area;
+        }
+    }
+    return true;
+}
+
 WindowHandle FakeDesktop::WindowAt(Point screen) {
     // Top-level windows in z-order, each with its children above it.
     WindowHandle hit = 0;
@@ -217,13 +234,15 @@ std::uint32_t ToBgrx(Color c) {
 }
 }  // namespace
 
-FakeScreen::FakeScreen(Size size, Color fill)
-    : size_(size),
+FakeScreen::FakeScreen(Size size, Color fill, Point origin)
+    : primary(size),
+      size_(size),
+      origin_(origin),
       pixels_(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height), ToBgrx(fill)) {}
 
 void FakeScreen::Paint(Point p, Color c) {
-    if (p.x < 0 || p.y < 0 || p.x >= size_.width || p.y >= size_.height) return;
-    pixels_[static_cast<std::size_t>(p.y) * size_.width + p.x] = ToBgrx(c);
+    if (!Whole().Contains(p)) return;
+    pixels_[static_cast<std::size_t>(p.y - origin_.y) * size_.width + (p.x - origin_.x)] = ToBgrx(c);
 }
 
 void FakeScreen::Fill(const Rect& r, Color c) {
@@ -233,22 +252,24 @@ void FakeScreen::Fill(const Rect& r, Color c) {
 }
 
 Color FakeScreen::At(Point p) const {
-    Frame whole{{0, 0, size_.width, size_.height}, pixels_.data(), size_.width};
+    Frame whole{Whole(), pixels_.data(), size_.width};
     return whole.PixelAt(p.x, p.y);
 }
 
 const Frame& FakeScreen::Capture(const Rect& area) {
     ++captures;
     captureAreas.push_back(area);
-    const Rect r{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, size_.width),
-                 std::min(area.bottom, size_.height)};
-    if (r.Width() <= 0 || r.Height() <= 0) {
+    const Rect whole = Whole();
+    const Rect r{std::max(area.left, whole.left), std::max(area.top, whole.top),
+                 std::min(area.right, whole.right), std::min(area.bottom, whole.bottom)};
+    if (failCapture || r.Width() <= 0 || r.Height() <= 0) {
         frame_ = Frame{};
         return frame_;
     }
     frameBuffer_.assign(static_cast<std::size_t>(r.Width()) * r.Height(), 0);
     for (int y = r.top; y < r.bottom; ++y) {
-        std::copy_n(&pixels_[static_cast<std::size_t>(y) * size_.width + r.left], r.Width(),
+        std::copy_n(&pixels_[static_cast<std::size_t>(y - whole.top) * size_.width + (r.left - whole.left)],
+                    r.Width(),
                     &frameBuffer_[static_cast<std::size_t>(y - r.top) * r.Width()]);
     }
     frame_ = Frame{r, frameBuffer_.data(), r.Width()};
@@ -272,7 +293,12 @@ bool FakeFiles::Writable(const std::string& path) const {
     return true;
 }
 
+bool FakeFiles::IsUnreadable(const std::string& path) const {
+    return std::find(unreadable.begin(), unreadable.end(), path) != unreadable.end();
+}
+
 std::int64_t FakeFiles::OpenForAppendLength(const std::string& path) {
+    if (IsUnreadable(path)) return -1;
     auto it = files.find(path);
     if (it != files.end()) return static_cast<std::int64_t>(it->second.size());
     if (!Writable(path)) return -1;
@@ -281,6 +307,7 @@ std::int64_t FakeFiles::OpenForAppendLength(const std::string& path) {
 }
 
 bool FakeFiles::ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    if (IsUnreadable(path)) return false;
     auto it = files.find(path);
     if (it == files.end()) return false;
     bytes = it->second;
@@ -288,7 +315,10 @@ bool FakeFiles::ReadAll(const std::string& path, std::vector<std::uint8_t>& byte
 }
 
 bool FakeFiles::ReplaceAtomically(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    if (!Writable(path) || std::find(locked.begin(), locked.end(), path) != locked.end()) return false;
+    if (!Writable(path) || IsUnreadable(path) ||
+        std::find(locked.begin(), locked.end(), path) != locked.end()) {
+        return false;
+    }
     ++replaces;
     files[path].assign(data, data + size);
     return true;

@@ -53,38 +53,39 @@ public:
     std::string Caption() override { return "Tarnby"; }
     Rect Bounds() override { return bounds_; }
     Size ClientSize() override;
+    int Dpi() override { return dpi; }
     void SetBounds(const Rect& outer) override { bounds_ = outer; }
     void SetColors(Color background, Color text) override { background_ = background; text_ = text; }
     void SetVisible(bool visible) override { visible_ = visible; visibilityChanges.push_back(visible); }
-    bool Visible() override { return visible_; }
+    bool Visible() { return visible_; }
     void MakeTopmost() override { topmost = true; }
 
     std::string MenuCaption(MenuId menu) override { return Menu(menu).caption; }
     void SetMenuCaption(MenuId menu, const std::string& caption) override { Menu(menu).caption = caption; }
-    bool MenuEnabled(MenuId menu) override { return Menu(menu).enabled; }
+    bool MenuEnabled(MenuId menu) { return Menu(menu).enabled; }
     void SetMenuEnabled(MenuId menu, bool enabled) override;
-    bool MenuVisible(MenuId menu) override { return Menu(menu).visible; }
+    bool MenuVisible(MenuId menu) { return Menu(menu).visible; }
     void SetMenuVisible(MenuId menu, bool visible) override { Menu(menu).visible = visible; }
-    bool MenuChecked(MenuId menu) override { return Menu(menu).checked; }
+    bool MenuChecked(MenuId menu) { return Menu(menu).checked; }
     void SetMenuChecked(MenuId menu, bool checked) override { Menu(menu).checked = checked; }
 
     std::string LabelText(LabelId label) override { return Label(label).text; }
     void SetLabelText(LabelId label, const std::string& text) override;
     void SetLabelColors(LabelId label, Color background, Color text) override;
-    bool LabelBold(LabelId label) override { return Label(label).bold; }
+    bool LabelBold(LabelId label) { return Label(label).bold; }
     void SetLabelBold(LabelId label, bool bold) override { Label(label).bold = bold; }
     int FitLabelHeight(LabelId label, const std::string& text) override;
-    int LabelHeight(LabelId label) override { return Label(label).height; }
+    int LabelHeight(LabelId label) { return Label(label).height; }
 
     int ScrollValue() override { return scrollValue_; }
     void SetScrollValue(int value) override;
     void SetScrollRange(int minimum, int maximum) override { scrollMin = minimum; scrollMax = maximum; }
-    bool ScrollEnabled() override { return scrollEnabled_; }
+    bool ScrollEnabled() { return scrollEnabled_; }
     void SetScrollEnabled(bool enabled) override { scrollEnabled_ = enabled; }
     // The user moving the thumb and letting go.
     void UserScrollsTo(int value);
 
-    bool TimerEnabled(TimerId timer) override { return timers_[static_cast<int>(timer)].enabled; }
+    bool TimerEnabled(TimerId timer) { return timers_[static_cast<int>(timer)].enabled; }
     void SetTimerEnabled(TimerId timer, bool enabled) override;
 
     void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) override {
@@ -115,6 +116,7 @@ public:
     std::vector<std::string> statusHistory;  // every write of the status line
     // Order in which menus were enabled (to check that start-up enables them last).
     std::vector<MenuId> enabledOrder;
+    int dpi = 96;
     // Frame thickness: the outer size is the client size plus this.
     Size frame{16, 59};
 
@@ -178,6 +180,8 @@ public:
         std::string className;
         Rect rect;
         bool minimized = false;
+        int dpi = 96;
+        bool elevated = false;  // its process runs above our integrity level
     };
 
     // A browser window with a page-area child `pageOffset` inside its top-left
@@ -195,12 +199,24 @@ public:
     void ResizeKeepingPlace(WindowHandle window, int width, int height) override;
     // The window on top at the point: later windows lie above earlier ones, children above parents.
     WindowHandle WindowAt(Point screen) override;
+    int WindowDpi(WindowHandle window) override { return Get(window).dpi; }
+    // The monitor holding most of the window, else the first.
+    bool MonitorWorkArea(WindowHandle window, Rect& work) override;
+    bool RunsAboveOurIntegrity(WindowHandle window) override { return Get(window).elevated; }
 
     Point CursorPos() override { return cursor; }
     void SetCursorPos(Point screen) override { cursor = screen; cursorMoves.push_back(screen); }
-    void LeftClickAt(Point screen) override { clicks.push_back({screen, clock_.now}); }
+    void ClickAndReturn(Point target, Point back) override {
+        cursorMoves.push_back(target);
+        clicks.push_back({target, clock_.now});
+        cursor = back;
+        cursorMoves.push_back(back);
+    }
     bool IsCtrlDown() override { return ctrlDown; }
 
+    std::vector<Rect> workAreas{{0, 0, 1920, 1040}};  // one per monitor
+    // Its rectangle cannot be read, as when the browser closes between two calls.
+    WindowHandle failRectFor = 0;
     Point cursor{5, 5};
     bool ctrlDown = false;
     std::vector<Point> cursorMoves;
@@ -219,25 +235,31 @@ private:
     WindowHandle next_ = 0x100;
 };
 
-// A painted screen; captures copy from it.
+// A painted virtual screen; captures copy from it. `origin` is its top-left
+// corner, negative when a monitor lies left of or above the primary one.
 class FakeScreen final : public IScreenCapture {
 public:
-    explicit FakeScreen(Size size = {1024, 768}, Color fill = Rgb(0, 0, 0));
+    explicit FakeScreen(Size size = {1024, 768}, Color fill = Rgb(0, 0, 0), Point origin = {0, 0});
 
     void Paint(Point p, Color c);
     void Fill(const Rect& r, Color c);
     Color At(Point p) const;
 
-    Size ScreenSize() override { return size_; }
+    Size ScreenSize() override { return primary; }
     const Frame& Capture(const Rect& area) override;
     bool CaptureDesktop(Image& image) override;
 
     int captures = 0;
     bool failDesktop = false;
+    bool failCapture = false;  // the copy fails, as on a locked workstation
+    Size primary;              // what ScreenSize() reports; the whole screen by default
     std::vector<Rect> captureAreas;
 
 private:
+    Rect Whole() const { return {origin_.x, origin_.y, origin_.x + size_.width, origin_.y + size_.height}; }
+
     Size size_;
+    Point origin_;
     std::vector<std::uint32_t> pixels_;
     std::vector<std::uint32_t> frameBuffer_;
     Frame frame_;
@@ -251,15 +273,21 @@ public:
     bool ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes) override;
     bool ReplaceAtomically(const std::string& path, const std::uint8_t* data, std::size_t size) override;
 
-    bool Exists(const std::string& path) const { return files.count(path) != 0; }
+    bool Exists(const std::string& path) override {
+        return files.count(path) != 0 || IsUnreadable(path);
+    }
 
     std::map<std::string, std::vector<std::uint8_t>> files;
     std::vector<std::string> unwritable;  // folder prefixes
     std::vector<std::string> locked;      // exact paths
+    // Exact paths that exist but cannot be opened at all (no access, or held
+    // open by another program without sharing).
+    std::vector<std::string> unreadable;
     int replaces = 0;
 
 private:
     bool Writable(const std::string& path) const;
+    bool IsUnreadable(const std::string& path) const;
 };
 
 // Hands out the scripted values first, then a fixed-seed sequence.

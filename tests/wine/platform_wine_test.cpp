@@ -28,6 +28,7 @@ struct Recorder final : IFormEvents {
     void OnTimer(TimerId timer) override { timers.push_back(timer); }
     void OnScrollChange() override { ++scrollChanges; }
     void OnClose() override { ++closes; }
+    void OnDpiChanged() override {}
     int TimerCount(TimerId t) const {
         return static_cast<int>(std::count(timers.begin(), timers.end(), t));
     }
