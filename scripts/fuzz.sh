@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer harnesses (fuzz/*_fuzz.cpp, clang with ASan + UBSan) in
-# out/fuzz and runs each for a while on a temporary copy of its seed corpus
+# Builds the libFuzzer harnesses (fuzz/*_fuzz.cpp, clang with ASan + UBSan) with
+# the "fuzz" preset in out/fuzz and runs each for a while on a temporary copy of its seed corpus
 # (libFuzzer adds the inputs it finds to the corpus folder; the repository's
 # seeds stay as they are). Prints the inputs tried per harness; exits non-zero
 # when a harness crashes, leaving the crashing input in out/fuzz/artifacts/.
@@ -12,7 +12,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 runs=${FUZZ_RUNS:--1}
-jobs=$(nproc 2>/dev/null || echo 2)
 
 scripts/deps.sh fuzz
 
@@ -25,11 +24,12 @@ done
 [ ${#harnesses[@]} -gt 0 ] || { echo "no harness to run" >&2; exit 2; }
 
 echo "==> Building ${harnesses[*]} (clang, libFuzzer, ASan + UBSan)"
-CXX=clang++ cmake -S . -B out/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNBY_FUZZ=ON >/dev/null
-cmake --build out/fuzz -j"$jobs" --target "${harnesses[@]}"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target "${harnesses[@]}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
 mkdir -p out/fuzz/artifacts
 failed=()
 summary=()

@@ -7,7 +7,7 @@ The zip is reproducible: entries in a fixed order, each with the same time
 same compression, so that the same inputs give the same bytes on any machine.
 The build calls this (target "release"); scripts/release.sh is the command.
 
-  make-release-zip.py --version 19.0 --output out/Tarnby-19.0-win64.zip \\
+  make-release-zip.py --version 19.00 --output out/Tarnby-19.00-win64.zip \\
       --guide docs/user-guide.md Tarnby.exe PracticeGame.exe
 """
 import argparse

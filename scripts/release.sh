@@ -13,7 +13,7 @@ echo "==> Building the release (preset windows${build:+, in $build})"
 cmake --preset windows ${build:+-B "$build"} >/dev/null
 build=${build:-out/windows}
 cmake --build "$build" -j2 --target release
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+version=$(sed -n 's/^TARNBY_VERSION_TEXT:INTERNAL=//p' "$build/CMakeCache.txt")
 zip="$build/Tarnby-$version-win64.zip"
 echo "==> $zip"
 echo "    $(stat -c %s "$zip") bytes, SHA-256 $(sha256sum "$zip" | cut -d' ' -f1)"

@@ -20,39 +20,44 @@ step() { printf '==> %s\n' "$*"; }
 step "Checking the cross compiler, Wine and the virtual display"
 scripts/deps.sh windows
 
-step "Building Tarnby.exe and the practice game (MinGW-w64, static)"
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)" --target Tarnby PracticeGame TarnbyRemote >/dev/null
+step "Building Tarnby.exe and the practice game (preset windows, MinGW-w64, static)"
+cmake --preset windows -B "$build" >/dev/null
+cmake --build "$build" -j2 --target Tarnby PracticeGame TarnbyRemote >/dev/null
 
 run=$(mktemp -d /tmp/tarnby-run.XXXXXX)
 cp "$build/Tarnby.exe" "$run/"
-# The settings file Tarnby keeps beside itself: 1024 cells, Speed at offset 919,
-# World Class at 241, Frequency and Duration (breaks, off here) at 240 and 247.
-python3 - "$run/Kestrelworks.sav" "$speed" "$world" <<'PY'
-import sys
-cells = bytearray([255] * 1024)
-cells[919], cells[241], cells[240], cells[247] = int(sys.argv[2]), int(sys.argv[3]), 0, 0
-open(sys.argv[1], "wb").write(cells)
-PY
+# Breaks off, so that the run shows play.
+scripts/write-settings.py "$run/Kestrelworks.sav" --speed "$speed" --world-class "$world" \
+  --frequency 0 --duration 0
 log="$run/game.log"
 shot="$run/desktop.png"
 
 . scripts/wine-env.sh
 wine_env_up
 game_pid=""
+tarnby_pid=""
+# On the way out, whatever this script started (by id), then the Wine environment.
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  local p
+  for p in $game_pid $tarnby_pid; do kill "$p" 2>/dev/null || true; done
   wine_env_down
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 step "Starting the practice game (seed $seed) and Tarnby (Speed $speed, World Class $world) on display $DISPLAY"
 (cd "$run" && exec wine "$build/sim/PracticeGame.exe" --seed "$seed" --focus --log "$log" \
   --duration $((seconds + 15)) >"$run/game.out" 2>&1) &
 game_pid=$!
 (cd "$run" && exec wine "$run/Tarnby.exe" >"$run/tarnby.out" 2>&1) &
-remote() { wine "$build/tests/e2e/TarnbyRemote.exe" "$@" 2>>"$run/remote.err"; }
+tarnby_pid=$!
+# Never pipe wine's output (its service processes keep a pipe open): via a file.
+remote() {
+  local rc=0
+  wine "$build/tests/e2e/TarnbyRemote.exe" "$@" >"$run/remote.out" 2>>"$run/remote.err" || rc=$?
+  tr -d '\r' <"$run/remote.out"
+  return $rc
+}
 remote wait 60 >/dev/null
 sleep 1
 
@@ -62,19 +67,19 @@ half=$((seconds / 2))
 for ((t = 0; t < seconds; t += 5)); do
   sleep 5
   [ $t -eq $(((half / 5) * 5)) ] && import -window root "$shot" 2>/dev/null || true
-  printf '    %3d s  status: %s\n' $((t + 5)) "$(remote status | tr -d '\r')"
+  printf '    %3d s  status: %s\n' $((t + 5)) "$(remote status)"
 done
 
 step "Pausing and quitting"
 remote pause >/dev/null
 sleep 1
-printf '    status: %s\n' "$(remote status | tr -d '\r')"
+printf '    status: %s\n' "$(remote status)"
 remote quit >/dev/null || true
 remote close-game >/dev/null || true
-for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.2; done
-kill "$game_pid" 2>/dev/null || true
-wait "$game_pid" 2>/dev/null || true
+wine_env_wait_pid "$tarnby_pid" 10
+wine_env_wait_pid "$game_pid" 10
 game_pid=""
+tarnby_pid=""
 
 step "What the practice game saw"
 python3 - "$log" <<'PY'
@@ -95,4 +100,8 @@ for s in screens:
 print("    screens: " + " -> ".join(seen[:14]) + (" ..." if len(seen) > 14 else ""))
 PY
 echo "    the game's log: $log"
-[ -f "$shot" ] && echo "    screenshot of the desktop mid-play: $shot"
+if [ ! -s "$shot" ]; then
+  echo "    no screenshot was taken (import from imagemagick failed on display $DISPLAY)"
+  exit 1
+fi
+echo "    screenshot of the desktop mid-play: $shot"

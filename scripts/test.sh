@@ -1,48 +1,63 @@
 #!/usr/bin/env bash
-# Runs every test: native unit tests (plain and with ASan + UBSan), the
-# Windows cross-build, and the tests of the real Tarnby.exe under Wine on a
-# virtual display. Installs what it needs first.
+# Runs every test: the format check, native unit tests (GCC, then with ASan +
+# UBSan, then built by Clang), the fuzzers for a bounded time, the Windows build,
+# the release checks (PE check, zip, a second build compared byte for byte), and
+# the tests of the real Tarnby.exe under Wine on a virtual display. Installs what
+# it needs first. Every build is a preset of CMakePresets.json, in out/<preset>.
+# Settings: TARNBY_FUZZ_SECONDS (per harness, default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+failed=()
 
 step() { printf '\n==> %s\n' "$*"; }
 
 step "Checking build tools and libraries"
 scripts/deps.sh all
 
-step "Native build and unit tests"
-cmake -S . -B out/native -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build out/native -j"$jobs"
-ctest --test-dir out/native --output-on-failure -j"$jobs"
+step "Format check (clang-format with the repository's .clang-format)"
+mapfile -t sources < <(find src tests sim bench fuzz -name '*.cpp' -o -name '*.h' | sort)
+mkdir -p out
+if clang-format --dry-run --Werror "${sources[@]}" 2>out/format.log; then
+  echo "    ${#sources[@]} files formatted"
+else
+  grep -o '^[^:]*\.\(cpp\|h\)' out/format.log | sort -u | sed 's/^/    not formatted: /'
+  echo "    (clang-format -i FILE formats one)"
+  failed+=("format")
+fi
 
-step "Native unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B out/sanitize -DCMAKE_BUILD_TYPE=Debug -DTARNBY_SANITIZE=ON >/dev/null
-cmake --build out/sanitize -j"$jobs" --target tarnby_tests
-ctest --test-dir out/sanitize --output-on-failure -j"$jobs"
+for preset in native sanitize clang; do
+  case $preset in
+    native) step "Native build and unit tests (GCC)" ;;
+    sanitize) step "Native unit tests under AddressSanitizer and UndefinedBehaviorSanitizer" ;;
+    clang) step "Native build and unit tests built by Clang" ;;
+  esac
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  ctest --preset "$preset"
+done
 
 step "Fuzzers, bounded (${TARNBY_FUZZ_SECONDS:-60} s each; scripts/fuzz.sh runs them longer)"
 scripts/fuzz.sh "${TARNBY_FUZZ_SECONDS:-60}"
 
 step "Windows build (MinGW-w64, static)"
-cmake -S . -B out/windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build out/windows -j"$jobs"
+cmake --preset windows >/dev/null
+cmake --build --preset windows
 
-if [ -x tests/wine/run.sh ]; then
-  step "Tests of Tarnby.exe under Wine"
-  TARNBY_WIN_BUILD="$root/out/windows" tests/wine/run.sh
+step "Release: PE check, the zip, and a second build compared byte for byte"
+tests/release/run.sh "$root/out/windows"
+
+step "Tests of Tarnby.exe under Wine"
+TARNBY_WIN_BUILD="$root/out/windows" tests/wine/run.sh
+
+step "End-to-end: Tarnby.exe plays the practice game under Wine"
+TARNBY_WIN_BUILD="$root/out/windows" tests/e2e/run.sh
+
+step "Soak and faults under Wine (short run; tests/soak/run.sh without --quick plays 10 minutes)"
+TARNBY_WIN_BUILD="$root/out/windows" tests/soak/run.sh --quick
+
+if [ ${#failed[@]} -gt 0 ]; then
+  step "Failed: ${failed[*]}"
+  exit 1
 fi
-
-if [ -x tests/e2e/run.sh ]; then
-  step "End-to-end: Tarnby.exe plays the practice game under Wine"
-  TARNBY_WIN_BUILD="$root/out/windows" tests/e2e/run.sh
-fi
-
-if [ -x tests/soak/run.sh ]; then
-  step "Soak and faults under Wine (short run; tests/soak/run.sh without --quick plays 10 minutes)"
-  TARNBY_WIN_BUILD="$root/out/windows" tests/soak/run.sh --quick
-fi
-
 step "All tests passed"

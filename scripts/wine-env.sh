@@ -65,7 +65,8 @@ wine_env_up() {
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         wine_env_log "creating Wine prefix $WINEPREFIX (once; about 15 s)"
         local started=$(date +%s.%N)
-        (flock 9; wineboot -i >"$WINE_ENV_LOGDIR/wineboot.log" 2>&1; wineserver -w) 9>"$WINEPREFIX.init.lock"
+        (flock 9; timeout 300 wineboot -i >"$WINE_ENV_LOGDIR/wineboot.log" 2>&1
+         timeout 60 wineserver -w || wineserver -k) 9>"$WINEPREFIX.init.lock"
         wine_env_log "prefix ready in $(echo "$(date +%s.%N) - $started" | bc) s"
     fi
     return 0
@@ -81,8 +82,7 @@ wine_env_down() {
         fi
     fi
     if [ -n "${WINE_ENV_XVFB_PID:-}" ]; then
-        kill "$WINE_ENV_XVFB_PID" 2>/dev/null
-        wait "$WINE_ENV_XVFB_PID" 2>/dev/null
+        wine_env_wait_pid "$WINE_ENV_XVFB_PID" 0
         WINE_ENV_XVFB_PID=""
     fi
     if [ -n "${WINE_ENV_PRIVATE_PREFIX:-}" ]; then
@@ -93,6 +93,20 @@ wine_env_down() {
         exec {WINE_ENV_LOCK_FD}>&-
         WINE_ENV_LOCK_FD=""
     fi
+}
+
+# Waits for a process this shell started to end, at most $2 seconds; then ends it
+# (SIGTERM, then after 5 s SIGKILL), so that no wait is without a time limit.
+wine_env_wait_pid() {
+    local pid=$1 i
+    [ -n "$pid" ] || return 0
+    for ((i = 0; i < $2 * 10; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    if kill "$pid" 2>/dev/null; then
+        for ((i = 0; i < 50; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$pid" 2>/dev/null
+    fi
+    wait "$pid" 2>/dev/null
+    return 0
 }
 
 # A Linux path as Wine sees it (drive Z: is the root), without starting Wine.

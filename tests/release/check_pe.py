@@ -4,7 +4,7 @@ a 64-bit PE for the GUI subsystem, importing only system DLLs, carrying the
 application manifest (DPI awareness, common controls 6, asInvoker) and a
 VERSIONINFO equal to the build's version, and under 1 MB.
 
-  check_pe.py --version 19.0 [--objdump x86_64-w64-mingw32-objdump] Tarnby.exe
+  check_pe.py --version 19.00 [--objdump x86_64-w64-mingw32-objdump] Tarnby.exe
 
 Prints one line per check; exits 1 when any fails.
 """
@@ -53,7 +53,7 @@ def utf16_value(rsrc, key):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--version", required=True, help="major.minor, as CMake's project(VERSION)")
+    ap.add_argument("--version", required=True, help="the version text, e.g. 19.00 (major.minor)")
     ap.add_argument("--objdump", default="x86_64-w64-mingw32-objdump")
     ap.add_argument("exe")
     args = ap.parse_args()
@@ -106,7 +106,7 @@ def main():
         check(fixed == want and product == want, "VERSIONINFO numbers",
               f"file {fixed}, product {product}, want {want}")
         fv, pv = utf16_value(rsrc, "FileVersion"), utf16_value(rsrc, "ProductVersion")
-        check(fv == f"{major}.{minor}.0.0" and pv == f"{major}.{minor}",
+        check(fv == f"{major}.{minor}.0.0" and pv == args.version,
               "VERSIONINFO strings", f"FileVersion {fv!r}, ProductVersion {pv!r}")
 
     size = os.path.getsize(args.exe)

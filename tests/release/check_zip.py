@@ -4,7 +4,7 @@ one folder Tarnby-<version> holding exactly Tarnby.exe, PracticeGame.exe, the
 user guide and SHA256SUMS; every line of SHA256SUMS matches its file and every
 other file has a line; the guide is the repository's, as Windows text.
 
-  check_zip.py --version 19.0 --guide docs/user-guide.md Tarnby-19.0-win64.zip
+  check_zip.py --version 19.00 --guide docs/user-guide.md Tarnby-19.00-win64.zip
 """
 import argparse
 import hashlib

@@ -23,7 +23,7 @@ scripts/deps.sh windows >/dev/null || exit 1
 
 step "Release build in $first"
 scripts/release.sh "$first" || exit 1
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$first/CMakeCache.txt")
+version=$(sed -n 's/^TARNBY_VERSION_TEXT:INTERNAL=//p' "$first/CMakeCache.txt")
 zip_name="Tarnby-$version-win64.zip"
 
 step "PE check of Tarnby.exe (version $version)"
