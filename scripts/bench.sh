@@ -10,13 +10,13 @@
 # Settings (environment): TARNBY_BENCH_OUT (default a new temp folder),
 # TARNBY_BENCH_SECONDS (play and spin time, default 60), TARNBY_BENCH_ROUNDS
 # (rounds per picture, default 15), TARNBY_BENCH_BUILD / TARNBY_BENCH_WIN_BUILD
-# (build folders, default build-bench and build-bench-win).
+# (build folders, default out/bench and out/windows: the "bench" and "windows" presets').
 # Exits non-zero when a build fails or a check inside the timing program fails.
 set -u
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${TARNBY_BENCH_OUT:-$(mktemp -d /tmp/tarnby-bench.XXXXXX)}"
-native="${TARNBY_BENCH_BUILD:-$repo/build-bench}"
-win="${TARNBY_BENCH_WIN_BUILD:-$repo/build-bench-win}"
+native="${TARNBY_BENCH_BUILD:-$repo/out/bench}"
+win="${TARNBY_BENCH_WIN_BUILD:-$repo/out/windows}"
 seconds="${TARNBY_BENCH_SECONDS:-60}"
 rounds="${TARNBY_BENCH_ROUNDS:-15}"
 parts="${*:-native steps waits clicks play}"
@@ -26,7 +26,7 @@ has() { case " $parts " in *" $1 "*) return 0 ;; esac; return 1; }
 
 if has native; then
     echo "== native benchmark of the decision logic ($native)"
-    cmake -S "$repo" -B "$native" -DCMAKE_BUILD_TYPE=Release >"$out/native-configure.log" 2>&1 &&
+    (cd "$repo" && cmake --preset bench -B "$native") >"$out/native-configure.log" 2>&1 &&
         cmake --build "$native" -j2 --target tarnby_bench >"$out/native-build.log" 2>&1 ||
         { cat "$out/native-build.log"; exit 1; }
     "$native/tarnby_bench" --benchmark_min_time=0.2 >"$out/native.txt" 2>&1 || status=1
@@ -35,8 +35,7 @@ fi
 
 if has steps || has waits || has clicks || has play; then
     echo "== Windows build ($win)"
-    cmake -S "$repo" -B "$win" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release >"$out/win-configure.log" 2>&1 &&
+    (cd "$repo" && cmake --preset windows -B "$win") >"$out/win-configure.log" 2>&1 &&
         cmake --build "$win" -j2 --target Tarnby PracticeGame TarnbyTiming EmptyWindow SpinWait \
             >"$out/win-build.log" 2>&1 || { tail -30 "$out/win-build.log"; exit 1; }
 
@@ -45,6 +44,7 @@ if has steps || has waits || has clicks || has play; then
     . "$repo/scripts/wine-env.sh"
     wine_env_up || { wine_env_down; exit 1; }
     trap 'wine_env_down' EXIT
+    trap 'exit 130' INT TERM
     # Our own wineserver, kept for 5 s after the last program ends; found by
     # its working folder, which Wine names after the prefix's device and inode.
     wineserver -p5

@@ -5,11 +5,15 @@
 #   scripts/wine-measure-startup.sh [path/to/Tarnby.exe] [runs, default 5]
 set -u
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-exe="$(realpath "${1:-$repo/build-win/Tarnby.exe}")"
+exe="$(realpath "${1:-$repo/out/windows/Tarnby.exe}")"
 runs="${2:-5}"
 . "$repo/scripts/wine-env.sh"
 wine_env_up || { wine_env_down; exit 1; }
-trap 'wine_env_down' EXIT
+keep=""
+pid=""
+# On the way out: the programs started here (by id), then the Wine environment.
+trap 'for p in $pid $keep; do kill "$p" 2>/dev/null; done; wine_env_down' EXIT
+trap 'exit 130' INT TERM
 
 work="$(mktemp -d /tmp/tarnby-measure.XXXXXX)"
 cp "$exe" "$work/Tarnby.exe"
@@ -19,7 +23,7 @@ now_ms() { date +%s%3N; }
 # Launches the exe, waits for a visible window "Tarnby", prints the milliseconds, ends it.
 one_run() {
     rm -f "$work/Kestrelworks.sav"
-    local start end pid
+    local start end
     start=$(now_ms)
     wine "$work/Tarnby.exe" >"$work/wine.log" 2>&1 &
     pid=$!
@@ -29,13 +33,13 @@ one_run() {
     done
     end=$(now_ms)
     echo $((end - start))
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    wine_env_wait_pid "$pid" 0
+    pid=""
 }
 
 echo "cold (no Wine process running):"
 for _ in $(seq 1 "$runs"); do
-    wineserver -w
+    timeout 60 wineserver -w
     one_run
 done
 
@@ -47,6 +51,6 @@ for _ in $(seq 1 "$runs"); do
     one_run
     sleep 0.5
 done
-kill "$keep" 2>/dev/null
-wait "$keep" 2>/dev/null
+wine_env_wait_pid "$keep" 0
+keep=""
 rm -rf "$work"

@@ -5,12 +5,12 @@
 # (status line, mouse pointer, presses). See tests/e2e/README.md.
 #   tests/e2e/run.sh [scenario...]     default: all of them, in this order:
 #     world-class nine-replays replays-only pause breaks window
-# Build folder: $TARNBY_WIN_BUILD (default build-win). Each scenario works in
+# Build folder: $TARNBY_WIN_BUILD (default out/windows, the "windows" preset's). Each scenario works in
 # its own folder under $TARNBY_E2E_DIR (default a new temp folder), which is
 # kept; its figures go to figures.jsonl there.
 set -uo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-build="${TARNBY_WIN_BUILD:-$repo/build-win}"
+build="${TARNBY_WIN_BUILD:-$repo/out/windows}"
 all=(world-class nine-replays replays-only pause breaks window)
 scenarios=("$@")
 [ ${#scenarios[@]} -eq 0 ] && scenarios=("${all[@]}")
@@ -24,9 +24,9 @@ say() { printf '== %s\n' "$*"; }
 
 say "building Tarnby.exe, the practice game and TarnbyRemote in $build"
 mkdir -p "$build"
-cmake -S "$repo" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
-cmake --build "$build" -j"$(nproc)" --target Tarnby PracticeGame TarnbyRemote >"$build/e2e-build.log" 2>&1 ||
+(cd "$repo" && cmake --preset windows -B "$build") >"$build/configure.log" 2>&1 ||
+  { cat "$build/configure.log"; exit 1; }
+cmake --build "$build" -j2 --target Tarnby PracticeGame TarnbyRemote >"$build/e2e-build.log" 2>&1 ||
   { tail -40 "$build/e2e-build.log"; exit 1; }
 
 work="${TARNBY_E2E_DIR:-$(mktemp -d /tmp/tarnby-e2e.XXXXXX)}"
@@ -73,12 +73,7 @@ wait_log() {
 }
 
 # Waits for a Wine program to end, at most $2 seconds; then ends it.
-wait_pid() {
-  local i
-  for ((i = 0; i < $2 * 10; i++)); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-  kill "$1" 2>/dev/null
-  wait "$1" 2>/dev/null
-}
+wait_pid() { wine_env_wait_pid "$1" "$2"; }
 
 # begin NAME SPEED WORLD_CLASS FREQUENCY DURATION: a fresh folder with a copy of
 # Tarnby.exe and its settings file (1024 cells of 255 apart from these four).
@@ -87,13 +82,8 @@ begin() {
   rm -rf "$dir"
   mkdir -p "$dir"
   cp "$build/Tarnby.exe" "$dir/"
-  python3 - "$dir/Kestrelworks.sav" "$2" "$3" "$4" "$5" <<'PY'
-import sys
-cells = bytearray([255] * 1024)
-speed, world, frequency, duration = map(int, sys.argv[2:6])
-cells[919], cells[241], cells[240], cells[247] = speed, world, frequency, duration
-open(sys.argv[1], "wb").write(cells)
-PY
+  "$repo/scripts/write-settings.py" "$dir/Kestrelworks.sav" --speed "$2" --world-class "$3" \
+    --frequency "$4" --duration "$5"
   say "scenario $1 (Speed $2, World Class $3, Frequency $4, Duration $5)"
 }
 

@@ -46,19 +46,10 @@ expect() { if "$@"; then :; else failures=$((failures + 1)); fi; }
 
 step "Building Tarnby.exe, the practice game, TarnbyRemote and SoakTool into $build"
 scripts/deps.sh windows >/dev/null || exit 1
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release >"$out/cmake.log" 2>&1 || { cat "$out/cmake.log"; exit 1; }
-cmake --build "$build" -j"$(nproc)" --target Tarnby PracticeGame TarnbyRemote >>"$out/cmake.log" 2>&1 ||
+cmake --preset windows -B "$build" >"$out/cmake.log" 2>&1 || { cat "$out/cmake.log"; exit 1; }
+cmake --build "$build" -j2 --target Tarnby PracticeGame TarnbyRemote SoakTool >>"$out/cmake.log" 2>&1 ||
   { tail -30 "$out/cmake.log"; exit 1; }
-# SoakTool joins the CMake build where tests/soak is added to it; otherwise it is built here.
 soaktool="$build/tests/soak/SoakTool.exe"
-if ! cmake --build "$build" --target SoakTool >>"$out/cmake.log" 2>&1; then
-  soaktool="$build/soak/SoakTool.exe"
-  mkdir -p "$build/soak"
-  x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Werror -DUNICODE -D_UNICODE \
-    -DWIN32_LEAN_AND_MEAN -DNOMINMAX -I"$root/src" -static -static-libgcc -static-libstdc++ -municode \
-    tests/soak/soak_tool.cpp -o "$soaktool" -lpsapi -lntdll -luser32 -lgdi32 || exit 1
-fi
 
 . scripts/wine-env.sh
 TARNBY_WINE_LOGDIR=${TARNBY_WINE_LOGDIR:-$out/wine} wine_env_up || { wine_env_down; exit 1; }
@@ -109,12 +100,8 @@ writable() { touch "$1/.probe" 2>/dev/null && rm -f "$1/.probe"; }
 # break levels as given, and a fixed pattern in the 1020 cells without a setting,
 # so that a save that shifts or rewrites anything shows in the bytes.
 write_settings() {  # path frequency duration
-  python3 - "$1" "$2" "$3" <<'PY'
-import sys
-cells = bytearray((i * 37 + 11) % 256 for i in range(1024))
-cells[919], cells[241], cells[240], cells[247] = 90, 1, int(sys.argv[2]), int(sys.argv[3])
-open(sys.argv[1], "wb").write(cells)
-PY
+  scripts/write-settings.py "$1" --speed 90 --world-class 1 --frequency "$2" --duration "$3" \
+    --fill pattern
 }
 sum_of() { sha256sum "$1" 2>/dev/null | cut -c1-16; }
 
@@ -181,9 +168,7 @@ stop_all() {
   local p
   for p in "$tarnby_pid" "$game_pid" "${watch_pid:-}" "${sampler_pid:-}"; do
     [ -n "$p" ] || continue
-    for _ in $(seq 50); do kill -0 "$p" 2>/dev/null || break; sleep 0.2; done
-    kill "$p" 2>/dev/null
-    wait "$p" 2>/dev/null
+    wine_env_wait_pid "$p" 10
   done
   watch_pid=""
   sampler_pid=""
@@ -227,7 +212,7 @@ print(f"gdi {s.get('gdi')}  user {s.get('user')}  handles {s.get('handles')}  "
 PY
 )"
   done
-  wait "$sampler_pid"
+  wine_env_wait_pid "$sampler_pid" 30
   expect alive_and_answering || fail "Tarnby is not answering after the long run"
   stop_all
   expect $check longrun "$dir/samples.log" --warmup "$warmup" --json-out "$dir/longrun.json"
@@ -372,9 +357,7 @@ scenario_resolution() {
   stop_all
   tool close-desktop >/dev/null
   in_desk=()
-  for _ in $(seq 50); do kill -0 "$desktop_pid" 2>/dev/null || break; sleep 0.2; done
-  kill "$desktop_pid" 2>/dev/null
-  wait "$desktop_pid" 2>/dev/null
+  wine_env_wait_pid "$desktop_pid" 10
   echo "    status line while the page area did not fit on the 800 x 600 screen:"
   expect $check watch "$dir/watch.log" corner-hidden "Corner hidden" --min-seconds 3
   expect $check game "$dir/game.log" --min-clicks 20
@@ -441,7 +424,7 @@ scenario_settings() {
   if wait_status "Settings not saved" 10; then pass "status \"Settings not saved\""
   else fail "status was \"$(remote status)\", not \"Settings not saved\""; fi
   expect alive_and_answering || fail "Tarnby is not answering"
-  wait "$lock_pid"
+  wine_env_wait_pid "$lock_pid" 20
   settings_kept
 
   step "Play goes on after the settings faults"
@@ -491,7 +474,7 @@ scenario_second() {
   local second=$!
   pids+=("$second")
   for _ in $(seq 100); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$second" 2>/dev/null; then fail "the second Tarnby is still running after 10 s"; kill "$second"; fi
+  if kill -0 "$second" 2>/dev/null; then fail "the second Tarnby is still running after 10 s"; kill -9 "$second"; fi
   wait "$second"
   code=$?
   ended=$(now)
