@@ -13,6 +13,29 @@ game="$build/sim/PracticeGame.exe"
 check="$build/sim/ProbeCheck.exe"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 
+# The game started last; ended on any exit so that no window outlives the script.
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  fi
+  pid=""
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Waits up to $2 seconds for process $1 to end, then ends it.
+wait_for() {
+  local i
+  for i in $(seq 1 $(($2 * 10))); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$1" 2>/dev/null && { echo "note: process $1 still running after $2 s; ended"; kill "$1"; }
+  wait "$1" 2>/dev/null
+}
+
 # screen | expected key=value lines (space separated)
 expectations=(
   "title|screen=play matches=play"
@@ -48,10 +71,11 @@ for item in "${expectations[@]}"; do
   done
   sleep 0.8
   # Never pipe wine's output: its service processes keep the pipe open.
-  wine "$check" >"$out/$name.raw" 2>&1
+  timeout 30 wine "$check" >"$out/$name.raw" 2>&1
   tr -d '\r' <"$out/$name.raw" >"$out/$name.probes"
-  import -window root "$out/$name.png" 2>/dev/null
-  wait "$pid"
+  timeout 20 import -window root "$out/$name.png" 2>/dev/null
+  wait_for "$pid" 15
+  pid=""
   bad=""
   for kv in $want; do
     grep -qx -- "$kv" "$out/$name.probes" || bad="$bad $kv"

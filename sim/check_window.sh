@@ -13,6 +13,18 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 log="$out/game.log"
 rm -f "$log"
 
+# The game; ended on any exit so that no window outlives the script.
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  fi
+  pid=""
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
 # At second 4k the script acts; at 4k + 3 the state is read. (Under Wine without a window
 # manager, hiding or destroying a window blocks the game for about 2 s.)
 script="4:minimize;8:restore;12:cover;16:uncover;20:close;24:reopen;28:page=848x600;32:quit"
@@ -42,7 +54,7 @@ for item in "${checks[@]}"; do
   now=$(date +%s.%N)
   pause=$(echo "$start + $at - $now" | bc)
   [ "${pause:0:1}" != "-" ] && sleep "$pause"
-  wine "$build/sim/ProbeCheck.exe" >"$out/at$at.raw" 2>&1
+  timeout 30 wine "$build/sim/ProbeCheck.exe" >"$out/at$at.raw" 2>&1
   tr -d '\r' <"$out/at$at.raw" >"$out/at$at.txt"
   bad=""
   for kv in $want; do grep -qx -- "$kv" "$out/at$at.txt" || bad="$bad $kv"; done
@@ -54,7 +66,18 @@ for item in "${checks[@]}"; do
     echo "ok   at ${at}s: $want"
   fi
 done
-wait "$pid"
+# The script quits the game at 32 s; give it 15 s more before ending it.
+for _ in $(seq 1 150); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "FAIL the game did not quit by itself"
+  failures=$((failures + 1))
+  cleanup
+fi
+wait "$pid" 2>/dev/null
+pid=""
 grep -q '"ev":"summary"' "$log" || { echo "FAIL no summary in the log"; failures=$((failures + 1)); }
 grep -q '"page":\[[0-9-]*,[0-9-]*,848,600\]' "$log" || { echo "FAIL page=848x600 never logged"; failures=$((failures + 1)); }
 echo "$failures check(s) failed; log in $log"
