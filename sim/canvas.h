@@ -25,6 +25,9 @@ class Canvas {
     HDC Dc() const { return dc_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
+    // The pixels as rows of 0x00RRGGBB; call Sync() first when GDI drew into them.
+    const std::uint32_t* Bits() const { return bits_; }
+    std::uint32_t* Bits() { return bits_; }
 
     void Fill(int x, int y, int w, int h, COLORREF c);
     void Pixel(int x, int y, COLORREF c);

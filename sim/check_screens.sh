@@ -5,6 +5,8 @@
 #   sim/check_screens.sh BUILD_DIR [OUT_DIR]
 #
 # Needs DISPLAY (an X server, e.g. Xvfb) and WINEPREFIX set; WINEDEBUG=-all is advised.
+# SCALE=S shows the page at that scale (game and checker get --scale S) instead of the
+# prefix's dpi / 96; RENDER=sharp|smooth|box picks how the game draws a scaled page.
 set -u
 build=${1:?build dir}
 out=${2:-/tmp/practice-screens}
@@ -12,6 +14,10 @@ mkdir -p "$out"
 game="$build/sim/PracticeGame.exe"
 check="$build/sim/ProbeCheck.exe"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+game_scale=()
+check_scale=()
+[ -n "${SCALE:-}" ] && game_scale=(--scale "$SCALE") && check_scale=(--scale "$SCALE")
+[ -n "${RENDER:-}" ] && game_scale+=(--render "$RENDER")
 
 # The game started last; ended on any exit so that no window outlives the script.
 pid=""
@@ -63,6 +69,7 @@ for item in "${expectations[@]}"; do
   log="$out/$name.log"
   rm -f "$log"
   wine "$game" --start "$name" --freeze --pos 0,0 --duration 5 --log "$log" --no-desktop-watch \
+    "${game_scale[@]}" \
     >"$out/$name.out" 2>&1 &
   pid=$!
   for _ in $(seq 1 100); do
@@ -71,7 +78,7 @@ for item in "${expectations[@]}"; do
   done
   sleep 0.8
   # Never pipe wine's output: its service processes keep the pipe open.
-  timeout 30 wine "$check" >"$out/$name.raw" 2>&1
+  timeout 30 wine "$check" "${check_scale[@]}" >"$out/$name.raw" 2>&1
   tr -d '\r' <"$out/$name.raw" >"$out/$name.probes"
   timeout 20 import -window root "$out/$name.png" 2>/dev/null
   wait_for "$pid" 15

@@ -1,12 +1,15 @@
 // The practice game's windows: a browser-like top-level window with one of the game's four
 // titles, a fake toolbar, and the page area (class "Chrome_RenderWidgetHostHWND") that shows
-// the game in its top-left 800 x 600 pixels, takes the clicks and follows the window's size.
+// the game in its top-left 800 x 600 game pixels, takes the clicks and follows the window's
+// size. Like a browser it lays the page out in game pixels and shows each at s x s screen
+// pixels, s being the window's dpi / 96 (or --scale).
 #include <windows.h>
 // After windows.h:
 #include <shellapi.h>
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,6 +20,7 @@
 #include "game.h"
 #include "options.h"
 #include "painter.h"
+#include "scaler.h"
 #include "self_test.h"
 
 namespace practice {
@@ -29,6 +33,32 @@ constexpr wchar_t kFrameClass[] = L"PracticeGameFrame";
 constexpr wchar_t kPageClass[] = L"Chrome_RenderWidgetHostHWND";
 constexpr wchar_t kCoverClass[] = L"PracticeGameCover";
 constexpr wchar_t kClockClass[] = L"PracticeGameClock";
+constexpr std::uint32_t kPageColor = 0xECEEF2;  // RGB(236, 238, 242) as a DIB pixel
+constexpr UINT kDpiChanged = 0x02E0;            // WM_DPICHANGED
+
+// Functions of Windows 10 1607 and later, looked up so that the game starts on older systems.
+template <class Fn>
+Fn User32(const char* name) {
+    FARPROC f = ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), name);
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(f));
+}
+
+// The dpi a window is shown at; without a window (or GetDpiForWindow) the screen's.
+UINT WindowDpi(HWND hwnd) {
+    static auto getDpiForWindow = User32<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
+    if (hwnd && getDpiForWindow)
+        if (UINT dpi = getDpiForWindow(hwnd)) return dpi;
+    HDC dc = ::GetDC(hwnd);
+    int dpi = ::GetDeviceCaps(dc, LOGPIXELSX);
+    ::ReleaseDC(hwnd, dc);
+    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
 
 class App;
 App* g_app = nullptr;  // for the low-level mouse hook, which carries no user data
@@ -51,6 +81,7 @@ class App {
     ~App() {
         for (HBRUSH b : {toolbarBrush_, tabBrush_, addressBrush_, pageBrush_, coverBrush_})
             ::DeleteObject(b);
+        if (toolbarFont_) ::DeleteObject(toolbarFont_);
     }
 
     int Run() {
@@ -58,7 +89,7 @@ class App {
             return Fail("cannot open the log file");
         if (!opt_.error.empty()) return Fail(opt_.error);
         if (opt_.selfTestFrames > 0)
-            return RunSelfTest(opt_.game, opt_.selfTestFrames,
+            return RunSelfTest(opt_.game, opt_.selfTestFrames, opt_.scale, opt_.render,
                                [this](const std::string& f) { Log(f); }) == 0
                        ? 0
                        : 1;
@@ -67,16 +98,18 @@ class App {
         clock_ = ::CreateWindowExW(0, kClockClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                    instance_, this);
         ::SetTimer(clock_, kTickTimerId, kTickTimerMs, nullptr);
-        RECT r{0, 0, opt_.pageWidth, opt_.pageHeight + kToolbarHeight};
-        ::AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        dpi_ = WindowDpi(nullptr);
+        SetScale(ScaleFor(dpi_));
+        RECT r = FrameRect(Px(opt_.pageWidth), Px(opt_.pageHeight));
         Log("\"ev\":\"start\",\"seed\":" + std::to_string(opt_.game.seed) + ",\"title\":" +
             std::to_string(opt_.title) + ",\"page\":[" + std::to_string(opt_.pageWidth) + "," +
             std::to_string(opt_.pageHeight) + "],\"start\":" + JsonQuote(opt_.start) +
             ",\"speed\":" + std::to_string(opt_.game.speedPercent) + ",\"luck\":" +
             std::to_string(opt_.game.luckPercent) + ",\"layout\":" + JsonQuote(opt_.game.layout) +
-            ",\"pid\":" + std::to_string(::GetCurrentProcessId()));
+            ",\"pid\":" + std::to_string(::GetCurrentProcessId()) + ScaleFields(true));
         CreateFrame(opt_.hasPos ? opt_.posX : 40, opt_.hasPos ? opt_.posY : 40, r.right - r.left,
                     r.bottom - r.top, opt_.minimized);
+        FollowDpi(WindowDpi(page_), nullptr);
         if (opt_.focus) Focus();
         if (opt_.watchDesktop)
             hook_ = ::SetWindowsHookExW(WH_MOUSE_LL, &App::MouseHook, instance_, 0);
@@ -92,6 +125,85 @@ class App {
 
   private:
     std::int64_t Now() const { return static_cast<std::int64_t>(::GetTickCount64() - start_); }
+
+    // ---- Display scale ------------------------------------------------------------------
+
+    bool Scaled() const { return scale_ != 1.0; }
+    // A page is never drawn smaller than at 96 dpi.
+    double ScaleFor(UINT dpi) const {
+        return opt_.scale > 0 ? opt_.scale : std::max(1.0, dpi / 96.0);
+    }
+    // A length in game pixels on the screen.
+    int Px(int gamePixels) const { return static_cast<int>(std::lround(gamePixels * scale_)); }
+    int ToolbarHeight() const { return Px(kToolbarHeight); }
+
+    // Written only when the page is scaled, so that at 100 % the log is as it always was.
+    std::string ScaleFields(bool withDpi) const {
+        if (!Scaled()) return "";
+        std::string f = ",\"scale\":" + Number(scale_);
+        if (withDpi)
+            f += ",\"dpi\":" + std::to_string(dpi_) + ",\"render\":\"" + RenderName(opt_.render) +
+                 "\"";
+        return f;
+    }
+
+    void SetScale(double scale) {
+        scale_ = scale;
+        if (toolbarFont_) ::DeleteObject(toolbarFont_);
+        toolbarFont_ = nullptr;
+        if (Scaled())
+            toolbarFont_ = ::CreateFontW(-Px(11), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                         DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                         DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+    }
+
+    // The frame around a page area of the given screen size, with borders for the window's dpi.
+    RECT FrameRect(int pageWidth, int pageHeight) const {
+        RECT r{0, 0, pageWidth, pageHeight + ToolbarHeight()};
+        static auto adjustForDpi =
+            User32<BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
+        if (dpi_ != 96 && adjustForDpi)
+            adjustForDpi(&r, WS_OVERLAPPEDWINDOW, FALSE, 0, dpi_);
+        else
+            ::AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        return r;
+    }
+
+    // The window is shown at `dpi` (at start, or moved to another monitor): unless the scale
+    // is forced, the page keeps its size in game pixels and takes the new scale, as a browser's.
+    void FollowDpi(UINT dpi, const RECT* suggested) {
+        if (!frame_ || !page_) return;
+        double scale = ScaleFor(dpi);
+        if (dpi == dpi_ && scale == scale_) return;
+        RECT pr, fr;
+        ::GetClientRect(page_, &pr);
+        ::GetWindowRect(frame_, &fr);
+        if (suggested) fr = *suggested;
+        int gameWidth = static_cast<int>(std::lround(pr.right / scale_));
+        int gameHeight = static_cast<int>(std::lround(pr.bottom / scale_));
+        dpi_ = dpi;
+        SetScale(scale);
+        RECT r = FrameRect(Px(gameWidth), Px(gameHeight));
+        Log("\"ev\":\"scale\",\"scale\":" + Number(scale_) + ",\"dpi\":" + std::to_string(dpi_));
+        ::SetWindowPos(frame_, nullptr, fr.left, fr.top, r.right - r.left, r.bottom - r.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        ::InvalidateRect(frame_, nullptr, TRUE);
+        Render();
+    }
+
+    // Redraws the page's screen picture from the game picture (only when scaled).
+    void Rescale() {
+        if (!Scaled() || !page_) return;
+        RECT client;
+        ::GetClientRect(page_, &client);
+        if (client.right <= 0 || client.bottom <= 0) return;
+        if (!scaled_ || scaled_->Width() != client.right || scaled_->Height() != client.bottom)
+            scaled_ = std::make_unique<Canvas>(client.right, client.bottom);
+        canvas_.Sync();
+        scaled_->Sync();
+        ScalePicture({canvas_.Bits(), canvas_.Width(), canvas_.Height(), kPageColor}, scale_,
+                     opt_.render, scaled_->Bits(), scaled_->Width(), scaled_->Height());
+    }
     void Log(const std::string& fields) { log_.Write(Now(), fields); }
 
     int Fail(const std::string& why) {
@@ -151,12 +263,12 @@ class App {
         switch (msg) {
             case WM_CREATE:
                 page_ = ::CreateWindowExW(0, kPageClass, L"", WS_CHILD | WS_VISIBLE, 0,
-                                          kToolbarHeight, 10, 10, hwnd, nullptr, instance_, this);
+                                          ToolbarHeight(), 10, 10, hwnd, nullptr, instance_, this);
                 return 0;
             case WM_SIZE: {
                 int w = LOWORD(lp), h = HIWORD(lp);
                 if (page_)
-                    ::MoveWindow(page_, 0, kToolbarHeight, w, std::max(0, h - kToolbarHeight),
+                    ::MoveWindow(page_, 0, ToolbarHeight(), w, std::max(0, h - ToolbarHeight()),
                                  TRUE);
                 LogGeometry();
                 return 0;
@@ -170,6 +282,9 @@ class App {
             case WM_LBUTTONDOWN:
                 Log("\"ev\":\"toolbar_click\",\"x\":" + std::to_string(GET_X_LPARAM(lp)) +
                     ",\"y\":" + std::to_string(GET_Y_LPARAM(lp)));
+                return 0;
+            case kDpiChanged:
+                FollowDpi(LOWORD(wp), reinterpret_cast<const RECT*>(lp));
                 return 0;
             case WM_CLOSE:
                 Quit("closed");
@@ -187,19 +302,20 @@ class App {
         HDC dc = ::BeginPaint(hwnd, &ps);
         RECT client;
         ::GetClientRect(hwnd, &client);
-        RECT bar{0, 0, client.right, kToolbarHeight};
+        RECT bar{0, 0, client.right, ToolbarHeight()};
         ::FillRect(dc, &bar, toolbarBrush_);
-        RECT tab{8, 4, 260, 26};
+        RECT tab{Px(8), Px(4), Px(260), Px(26)};
         ::FillRect(dc, &tab, tabBrush_);
-        RECT address{80, 32, std::max(90L, client.right - 20), 54};
+        RECT address{Px(80), Px(32), std::max<LONG>(Px(90), client.right - Px(20)), Px(54)};
         ::FillRect(dc, &address, addressBrush_);
         ::SetBkMode(dc, TRANSPARENT);
-        HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+        HGDIOBJ old = ::SelectObject(dc, toolbarFont_ ? static_cast<HGDIOBJ>(toolbarFont_)
+                                                      : ::GetStockObject(DEFAULT_GUI_FONT));
         ::SetTextColor(dc, RGB(230, 230, 236));
-        ::TextOutA(dc, 16, 8, "Jet Set Solitaire", 17);
-        ::TextOutA(dc, 14, 36, "<  >  O", 7);
+        ::TextOutA(dc, Px(16), Px(8), "Jet Set Solitaire", 17);
+        ::TextOutA(dc, Px(14), Px(36), "<  >  O", 7);
         ::SetTextColor(dc, RGB(60, 64, 72));
-        ::TextOutA(dc, 90, 36, "practice.local/jet-set-solitaire", 32);
+        ::TextOutA(dc, Px(90), Px(36), "practice.local/jet-set-solitaire", 32);
         ::SelectObject(dc, old);
         ::EndPaint(hwnd, &ps);
     }
@@ -215,6 +331,16 @@ class App {
                 HDC dc = ::BeginPaint(hwnd, &ps);
                 RECT client;
                 ::GetClientRect(hwnd, &client);
+                if (Scaled()) {
+                    if (!scaled_ || scaled_->Width() != client.right ||
+                        scaled_->Height() != client.bottom)
+                        Rescale();
+                    if (scaled_)
+                        ::BitBlt(dc, 0, 0, scaled_->Width(), scaled_->Height(), scaled_->Dc(), 0, 0,
+                                 SRCCOPY);
+                    ::EndPaint(hwnd, &ps);
+                    return 0;
+                }
                 ::BitBlt(dc, 0, 0, 800, 600, canvas_.Dc(), 0, 0, SRCCOPY);
                 RECT right{800, 0, client.right, client.bottom};
                 RECT below{0, 600, std::min(800L, client.right), client.bottom};
@@ -224,6 +350,10 @@ class App {
                 return 0;
             }
             case WM_SIZE:
+                if (Scaled()) {
+                    Rescale();
+                    ::InvalidateRect(hwnd, nullptr, FALSE);
+                }
                 LogGeometry();
                 return 0;
             case WM_LBUTTONDOWN:
@@ -243,11 +373,20 @@ class App {
         return ::DefWindowProcW(hwnd, msg, wp, lp);
     }
 
+    // A point of the page area as the log gives it: the game pixel under the screen pixel's
+    // centre, and when scaled also the screen pixel (`px`, relative to the page area).
+    std::string PointFields(int screenX, int screenY) const {
+        std::string f = "\"x\":" + std::to_string(GamePixel(screenX, scale_)) +
+                        ",\"y\":" + std::to_string(GamePixel(screenY, scale_));
+        if (Scaled())
+            f += ",\"px\":[" + std::to_string(screenX) + "," + std::to_string(screenY) + "]";
+        return f;
+    }
+
+    // Presses and releases arrive in screen pixels of the page area; the game hears game pixels.
     void ButtonDown(int x, int y) {
         ::SetCapture(page_);
-        if (down_)
-            Log("\"ev\":\"press_without_release\",\"x\":" + std::to_string(downX_) +
-                ",\"y\":" + std::to_string(downY_));
+        if (down_) Log("\"ev\":\"press_without_release\"," + PointFields(downX_, downY_));
         down_ = true;
         downX_ = x;
         downY_ = y;
@@ -256,19 +395,21 @@ class App {
     void ButtonUp(int x, int y) {
         ::ReleaseCapture();
         if (!down_) {
-            Log("\"ev\":\"release_without_press\",\"x\":" + std::to_string(x) +
-                ",\"y\":" + std::to_string(y));
+            Log("\"ev\":\"release_without_press\"," + PointFields(x, y));
             return;
         }
         down_ = false;
+        int gx0 = GamePixel(downX_, scale_), gy0 = GamePixel(downY_, scale_);
+        int gx1 = GamePixel(x, scale_), gy1 = GamePixel(y, scale_);
         std::string before = game_.ScreenName();
-        std::string hit = game_.Click(downX_, downY_, x, y, Now());
+        std::string hit = game_.Click(gx0, gy0, gx1, gy1, Now());
         ++clicks_;
         if (hit == "nothing") ++nothing_;
-        std::string fields =
-            "\"ev\":\"click\",\"x\":" + std::to_string(downX_) + ",\"y\":" + std::to_string(downY_);
-        if (x != downX_ || y != downY_)
-            fields += ",\"up\":[" + std::to_string(x) + "," + std::to_string(y) + "]";
+        std::string fields = "\"ev\":\"click\"," + PointFields(downX_, downY_);
+        if (gx1 != gx0 || gy1 != gy0)
+            fields += ",\"up\":[" + std::to_string(gx1) + "," + std::to_string(gy1) + "]";
+        if (Scaled() && (x != downX_ || y != downY_))
+            fields += ",\"up_px\":[" + std::to_string(x) + "," + std::to_string(y) + "]";
         Log(fields + ",\"hit\":" + JsonQuote(hit) + ",\"screen\":" + JsonQuote(before));
         Tick();
     }
@@ -324,6 +465,7 @@ class App {
     void Render() {
         drawnVersion_ = game_.Version();
         Paint(canvas_, game_.State(), Now());
+        Rescale();
         if (page_) ::InvalidateRect(page_, nullptr, FALSE);
     }
 
@@ -356,9 +498,10 @@ class App {
                 RECT fr, pr;
                 ::GetWindowRect(frame_, &fr);
                 ::GetWindowRect(page_, &pr);
-                ::SetWindowPos(frame_, nullptr, 0, 0, fr.right - fr.left + w - (pr.right - pr.left),
-                               fr.bottom - fr.top + h - (pr.bottom - pr.top),
-                               SWP_NOMOVE | SWP_NOZORDER);
+                // The size is in game pixels, as a page would ask for it.
+                ::SetWindowPos(
+                    frame_, nullptr, 0, 0, fr.right - fr.left + Px(w) - (pr.right - pr.left),
+                    fr.bottom - fr.top + Px(h) - (pr.bottom - pr.top), SWP_NOMOVE | SWP_NOZORDER);
             }
         } else if (a == "move" && frame_) {
             int x = 0, y = 0;
@@ -389,7 +532,7 @@ class App {
             std::to_string(fr.right - fr.left) + "," + std::to_string(fr.bottom - fr.top) +
             "],\"page\":[" + std::to_string(pr.left) + "," + std::to_string(pr.top) + "," +
             std::to_string(pr.right - pr.left) + "," + std::to_string(pr.bottom - pr.top) +
-            "],\"minimized\":" + (::IsIconic(frame_) ? "true" : "false");
+            "],\"minimized\":" + (::IsIconic(frame_) ? "true" : "false") + ScaleFields(false);
         if (g == lastGeometry_) return;
         lastGeometry_ = g;
         Log("\"ev\":\"window\"," + g);
@@ -451,7 +594,11 @@ class App {
     Options opt_;
     EventLog log_;
     Game game_;
-    Canvas canvas_;
+    Canvas canvas_;                   // the game in game pixels
+    std::unique_ptr<Canvas> scaled_;  // the page area's picture in screen pixels, when scaled
+    double scale_ = 1.0;
+    UINT dpi_ = 96;
+    HFONT toolbarFont_ = nullptr;  // when scaled; else the stock GUI font
     ULONGLONG start_ = 0;
     HWND frame_ = nullptr, page_ = nullptr, cover_ = nullptr, clock_ = nullptr;
     HHOOK hook_ = nullptr;
@@ -461,7 +608,7 @@ class App {
     std::size_t nextStep_ = 0;
     bool quitting_ = false;
     bool down_ = false;
-    int downX_ = 0, downY_ = 0;
+    int downX_ = 0, downY_ = 0;  // screen pixels of the page area
     int clicks_ = 0, nothing_ = 0, desktopPresses_ = 0, outsidePresses_ = 0;
     std::string lastGeometry_;
 };

@@ -103,6 +103,14 @@ Options ParseOptions(const std::vector<std::wstring>& args) {
                 o.hasPos = ParsePair(v, ',', o.posX, o.posY);
                 if (!o.hasPos) o.error = "--pos takes X,Y";
             }
+        } else if (a == "--scale") {
+            char* end = nullptr;
+            if (need()) o.scale = std::strtod(v.c_str(), &end);
+            if (hasValue && (v.empty() || *end != '\0' || o.scale < 1 || o.scale > 4))
+                o.error = "--scale takes 1 to 4";
+        } else if (a == "--render") {
+            if (need() && !ParseRender(v, o.render))
+                o.error = "--render takes sharp, smooth or box";
         } else if (a == "--seed") {
             if (need()) o.game.seed = std::strtoull(v.c_str(), nullptr, 10);
         } else if (a == "--speed") {

@@ -1,11 +1,12 @@
-// The practice game's command line: window title and geometry, the seed and pace of the
-// game, the screen to start on, the event log and a timed script of window actions.
+// The practice game's command line: window title, geometry and display scale, the seed and
+// pace of the game, the screen to start on, the event log and a timed script of window actions.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "game.h"
+#include "scaler.h"
 
 namespace practice {
 
@@ -16,8 +17,10 @@ struct ScriptStep {
 };
 
 struct Options {
-    int title = 1;  // 1 to 4
-    int pageWidth = 900, pageHeight = 640;
+    int title = 1;                          // 1 to 4
+    int pageWidth = 900, pageHeight = 640;  // in game pixels: s times that on the screen
+    double scale = 0;                       // > 0: forced display scale; 0: the window's dpi / 96
+    Render render = Render::Sharp;
     bool hasPos = false;
     int posX = 0, posY = 0;
     bool minimized = false;

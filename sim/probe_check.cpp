@@ -1,15 +1,19 @@
 // Probe checker: finds the game's browser window the way the player does (four titles in
 // order, then the first "Chrome_RenderWidgetHostHWND" child), reads the live screen at every
 // probe point of the game's screens and prints, one "key=value" a line, which screens match
-// and what the card-play probes see. Used to check the practice game's pictures.
+// and what the card-play probes see. Used to check the practice game's pictures. On a scaled
+// page (the page's dpi / 96, or --scale S) game pixel (x, y) is read at screen pixel
+// (floor((x + 0.5) s), floor((y + 0.5) s)) of the page area, as the player reads it.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "probes.h"
+#include "scaler.h"
 
 namespace {
 
@@ -17,8 +21,25 @@ using namespace practice::probes;
 
 HDC g_screen = nullptr;
 int g_ox = 0, g_oy = 0;
+double g_scale = 1.0;
 
-int At(int dx, int dy) { return static_cast<int>(::GetPixel(g_screen, g_ox + dx, g_oy + dy)); }
+int Screen(int gamePixel) { return practice::MappedPixel(gamePixel, g_scale); }
+
+int At(int dx, int dy) {
+    return static_cast<int>(::GetPixel(g_screen, g_ox + Screen(dx), g_oy + Screen(dy)));
+}
+
+// The dpi the page area is shown at (GetDpiForWindow from Windows 10 1607 on).
+UINT PageDpi(HWND page) {
+    FARPROC f = ::GetProcAddress(::GetModuleHandleA("user32.dll"), "GetDpiForWindow");
+    auto getDpiForWindow = reinterpret_cast<UINT(WINAPI*)(HWND)>(reinterpret_cast<void*>(f));
+    if (getDpiForWindow)
+        if (UINT dpi = getDpiForWindow(page)) return dpi;
+    HDC dc = ::GetDC(page);
+    int dpi = ::GetDeviceCaps(dc, LOGPIXELSX);
+    ::ReleaseDC(page, dc);
+    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
 
 std::string Hex(int c) {
     char buf[16];
@@ -26,12 +47,14 @@ std::string Hex(int c) {
     return buf;
 }
 
-// A copy of the game area (plus a margin) for the scans.
+// A copy of the game area (plus a margin) for the scans, read in game pixels.
 struct Copy {
     std::vector<COLORREF> px;
-    int w = 808, h = 608;
+    int w = Screen(808), h = Screen(608);
     int Get(int x, int y) const {
-        return (x < 0 || y < 0 || x >= w || y >= h) ? -1 : static_cast<int>(px[y * w + x]);
+        if (x < 0 || y < 0) return -1;
+        int sx = Screen(x), sy = Screen(y);
+        return (sx >= w || sy >= h) ? -1 : static_cast<int>(px[sy * w + sx]);
     }
 };
 
@@ -62,6 +85,14 @@ Copy Capture() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    double forcedScale = 0;
+    std::vector<const char*> points;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--scale" && i + 1 < argc)
+            forcedScale = std::atof(argv[++i]);
+        else
+            points.push_back(argv[i]);
+    }
     const char* titles[] = {"Jet Set Solitaire | Free Online Solitaire Game | Pogo - Google Chrome",
                             "Jet Set Solitaire | Free Online Solitaire Game | Pogo - Torch",
                             "undefined - Google Chrome", "undefined - Torch"};
@@ -81,13 +112,16 @@ int main(int argc, char** argv) {
     ::GetWindowRect(page, &r);
     g_ox = r.left;
     g_oy = r.top;
+    UINT dpi = PageDpi(page);
+    g_scale = forcedScale > 0 ? forcedScale : std::max(1.0, dpi / 96.0);
+    std::printf("dpi=%u\nscale=%g\n", dpi, g_scale);
     std::printf("page=%ld,%ld,%ld,%ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
     std::printf("iconic=%d\n", ::IsIconic(game) ? 1 : 0);
     // Which window shows at the four corners of the game area.
     std::printf("corners=");
     const int corners[4][2] = {{1, 1}, {798, 1}, {798, 598}, {1, 598}};
     for (int i = 0; i < 4; ++i) {
-        HWND at = ::WindowFromPoint({g_ox + corners[i][0], g_oy + corners[i][1]});
+        HWND at = ::WindowFromPoint({g_ox + Screen(corners[i][0]), g_oy + Screen(corners[i][1])});
         char cls[64] = "none";
         if (at) ::GetClassNameA(at, cls, sizeof cls);
         std::printf("%s%s", i ? "," : "", at == page ? "page" : cls);
@@ -156,9 +190,9 @@ int main(int argc, char** argv) {
     std::printf("next_city=%d\n", Matches(kNextCity, At) ? 1 : 0);
 
     // Optional extra points: "x,y" arguments print their colours.
-    for (int i = 1; i < argc; ++i) {
+    for (const char* point : points) {
         int x = 0, y = 0;
-        if (std::sscanf(argv[i], "%d,%d", &x, &y) == 2)
+        if (std::sscanf(point, "%d,%d", &x, &y) == 2)
             std::printf("at.%d.%d=%s\n", x, y, Hex(At(x, y)).c_str());
     }
     ::ReleaseDC(nullptr, g_screen);

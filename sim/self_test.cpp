@@ -2,7 +2,9 @@
 #include "self_test.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "canvas.h"
@@ -47,13 +49,53 @@ PileCard VisiblePile(const GameState& s) {
     return s.flights.empty() ? s.pile : s.flights.front().under;
 }
 
+// Every fixed point the player's probes read, on any screen.
+std::vector<std::pair<int, int>> ProbePoints() {
+    std::vector<std::pair<int, int>> points;
+    auto add = [&](const Probe& p) { points.push_back({p.x, p.y}); };
+    for (const ScreenTest& t : Cascade())
+        for (const Probe& p : t.probes) add(p);
+    for (const Probe* p : {&kReplayLit, &kContinueLit, &kNextCity, &kFirstClass, &kJetWash, &kPileA,
+                           &kPileB, &kThreeStar})
+        add(*p);
+    for (const Probe& p : kFixedLayout) add(p);
+    points.push_back({kDrawX, kDrawY});
+    for (int i = 0; i < 5; ++i) points.push_back({SignatureX(i), SignatureY(i)});
+    for (int i = 0; i < 16; ++i) {
+        int sx = kSlots[i][0], sy = kSlots[i][1], cw = i == 13 ? 94 : 70, ch = i == 13 ? 70 : 94;
+        for (auto [dx, dy] : {std::pair{1, 1}, {cw, ch}, {1, ch}, {cw, 1}})
+            points.push_back({sx + dx, sy + dy});
+    }
+    return points;
+}
+
+int ChannelDifference(int a, int b) {
+    int d = 0;
+    for (int shift : {0, 8, 16})
+        d = std::max(d, std::abs(((a >> shift) & 255) - ((b >> shift) & 255)));
+    return d;
+}
+
+// The page area Tarnby gives the game: 848 x 600 game pixels.
+constexpr int kPageWidth = 848, kPageHeight = 600;
+
 class SelfTest {
   public:
-    SelfTest(const GameOptions& options, const std::function<void(const std::string&)>& log)
+    SelfTest(const GameOptions& options, double scale, Render render,
+             const std::function<void(const std::string&)>& log)
         : game_(options, nullptr),
           canvas_(800, 600),
           log_(log),
-          rng_(Rng::Stream(options.seed, "self-test")) {}
+          rng_(Rng::Stream(options.seed, "self-test")),
+          scale_(scale),
+          render_(render),
+          probePoints_(ProbePoints()) {
+        if (scale_ > 0) {
+            screenWidth_ = MappedPixel(kPageWidth - 1, scale_) + 1;
+            screenHeight_ = MappedPixel(kPageHeight - 1, scale_) + 1;
+            screen_.resize(static_cast<std::size_t>(screenWidth_) * screenHeight_);
+        }
+    }
 
     int Run(int frames) {
         game_.Start("title", 0);
@@ -63,6 +105,11 @@ class SelfTest {
             game_.Update(t);
             Paint(canvas_, game_.State(), t);
             canvas_.Sync();
+            if (scale_ > 0) {
+                ScalePicture({canvas_.Bits(), 800, 600, 0xECEEF2}, scale_, render_, screen_.data(),
+                             screenWidth_, screenHeight_);
+                CountProbeReads();
+            }
             Check();
             screens_.insert(game_.ScreenName());
             Act(t);
@@ -72,12 +119,44 @@ class SelfTest {
         log_("\"ev\":\"self_test\",\"frames\":" + std::to_string(frames) + ",\"checks\":" +
              std::to_string(checks_) + ",\"failures\":" + std::to_string(failures_) +
              ",\"levels_finished\":" + std::to_string(game_.Totals().levelsFinished) +
-             ",\"screens\":\"" + seen + "\"");
+             ",\"screens\":\"" + seen + "\"" + ScaleSummary());
         return failures_;
     }
 
   private:
-    int Read(int x, int y) const { return canvas_.Read(x, y); }
+    // The game pixel (x, y) as the player reads it: on the scaled page at its mapped screen
+    // pixel, else straight from the game's picture.
+    int Read(int x, int y) const {
+        if (scale_ <= 0) return canvas_.Read(x, y);
+        if (x < 0 || y < 0) return -1;
+        int sx = MappedPixel(x, scale_), sy = MappedPixel(y, scale_);
+        if (sx >= screenWidth_ || sy >= screenHeight_) return -1;
+        std::uint32_t p = screen_[static_cast<std::size_t>(sy) * screenWidth_ + sx];
+        return static_cast<int>(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
+    }
+
+    // How the scaled page reads at every probe point against the game pixel's own colour.
+    void CountProbeReads() {
+        for (auto [x, y] : probePoints_) {
+            int want = canvas_.Read(x, y), got = Read(x, y);
+            int d = ChannelDifference(want, got);
+            ++probeReads_;
+            probeExact_ += d == 0 ? 1 : 0;
+            probeWithin7_ += d < 7 ? 1 : 0;
+            worstDifference_ = std::max(worstDifference_, d);
+        }
+    }
+
+    std::string ScaleSummary() const {
+        if (scale_ <= 0) return "";
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      ",\"scale\":%g,\"render\":\"%s\",\"probe_reads\":%d,\"exact\":%d,"
+                      "\"within_7\":%d,\"worst_difference\":%d",
+                      scale_, RenderName(render_), probeReads_, probeExact_, probeWithin7_,
+                      worstDifference_);
+        return text;
+    }
 
     void Expect(bool ok, const std::string& what) {
         ++checks_;
@@ -224,13 +303,19 @@ class SelfTest {
     int frame_ = 0, checks_ = 0, failures_ = 0;
     std::string lastSignature_, lastVisible_, seenPile_;
     std::set<std::string> screens_;
+    double scale_;
+    Render render_;
+    std::vector<std::pair<int, int>> probePoints_;
+    int screenWidth_ = 0, screenHeight_ = 0;
+    std::vector<std::uint32_t> screen_;  // the scaled page area, rows of 0x00RRGGBB
+    int probeReads_ = 0, probeExact_ = 0, probeWithin7_ = 0, worstDifference_ = 0;
 };
 
 }  // namespace
 
-int RunSelfTest(const GameOptions& options, int frames,
+int RunSelfTest(const GameOptions& options, int frames, double scale, Render render,
                 const std::function<void(const std::string&)>& log) {
-    SelfTest test(options, log);
+    SelfTest test(options, scale, render, log);
     return test.Run(frames);
 }
 
