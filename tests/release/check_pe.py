@@ -79,7 +79,10 @@ def main():
     check(dlls and not foreign, "imports only system DLLs",
           ", ".join(dlls) + (f" (not allowed: {', '.join(foreign)})" if foreign else ""))
 
-    rsrc = section_bytes(objdump(args.objdump, "-s", "-j", ".rsrc", args.exe))
+    try:
+        rsrc = section_bytes(objdump(args.objdump, "-s", "-j", ".rsrc", args.exe))
+    except subprocess.CalledProcessError:
+        rsrc = b""  # no resource section at all
     m = re.search(rb"<\?xml.*?</assembly>", rsrc, re.S)
     manifest = m.group(0).decode("utf-8", "replace") if m else ""
     check(bool(manifest), "carries an application manifest")
