@@ -1,5 +1,6 @@
-// Resampling the game's picture to the screen (see scaler.h). Weights are in 1/256 and sum
-// to 256 on each axis, so a screen pixel that sees a single game pixel gets its exact colour.
+// Resampling the game's picture to the screen (see scaler.h): across each game row, then down
+// the columns. Weights are in 1/256 and sum to 256 on each axis, so a screen pixel that sees
+// a single game pixel gets its exact colour.
 #include "scaler.h"
 
 #include <algorithm>
@@ -63,41 +64,69 @@ bool ParseRender(const std::string& name, Render& out) {
 
 void ScalePicture(const GamePicture& in, double s, Render render, std::uint32_t* out, int outWidth,
                   int outHeight) {
+    if (outWidth <= 0 || outHeight <= 0) return;
     std::vector<Taps> columns(outWidth), rows(outHeight);
     for (int x = 0; x < outWidth; ++x) columns[x] = TapsAt(x, s, render);
     for (int y = 0; y < outHeight; ++y) rows[y] = TapsAt(y, s, render);
     // The game pixels the screen reaches, with the background around the picture, so that
-    // the loop below reads without bounds checks.
-    int width = (outWidth ? columns.back().index[1] : 0) + 1;
-    int height = (outHeight ? rows.back().index[1] : 0) + 1;
+    // the loops below read without bounds checks.
+    int width = columns.back().index[1] + 1;
+    int height = rows.back().index[1] + 1;
     std::vector<std::uint32_t> page(static_cast<std::size_t>(width) * height, in.background);
     for (int y = 0; y < std::min(height, in.height); ++y)
         std::copy_n(in.pixels + static_cast<std::size_t>(y) * in.width, std::min(width, in.width),
                     page.begin() + static_cast<std::ptrdiff_t>(y) * width);
+
+    // Every screen column shows one game column (always with sharp, at whole scales with box).
+    bool singleColumns =
+        std::all_of(columns.begin(), columns.end(), [](const Taps& t) { return t.weight[1] == 0; });
+
+    // One game row stretched across the screen, each channel times 256 (two rows are kept:
+    // consecutive screen rows mostly draw from the same game rows).
+    struct Stretched {
+        int row = -1;
+        std::vector<std::uint32_t> rgb;
+    };
+    Stretched cache[2];
+    auto stretched = [&](int row) -> const std::vector<std::uint32_t>& {
+        for (Stretched& c : cache)
+            if (c.row == row) return c.rgb;
+        Stretched& c = cache[0].row < cache[1].row ? cache[0] : cache[1];
+        c.row = row;
+        c.rgb.resize(static_cast<std::size_t>(outWidth) * 3);
+        const std::uint32_t* src = page.data() + static_cast<std::size_t>(row) * width;
+        for (int x = 0; x < outWidth; ++x) {
+            const Taps& t = columns[x];
+            std::uint32_t a = src[t.index[0]], b = src[t.index[1]];
+            std::uint32_t wa = t.weight[0], wb = t.weight[1];
+            c.rgb[3 * x] = ((a >> 16) & 0xFF) * wa + ((b >> 16) & 0xFF) * wb;
+            c.rgb[3 * x + 1] = ((a >> 8) & 0xFF) * wa + ((b >> 8) & 0xFF) * wb;
+            c.rgb[3 * x + 2] = (a & 0xFF) * wa + (b & 0xFF) * wb;
+        }
+        return c.rgb;
+    };
+
     for (int y = 0; y < outHeight; ++y) {
         std::uint32_t* row = out + static_cast<std::size_t>(y) * outWidth;
-        const Taps& ty = rows[y];
-        const std::uint32_t* top = page.data() + static_cast<std::size_t>(ty.index[0]) * width;
-        const std::uint32_t* bottom = page.data() + static_cast<std::size_t>(ty.index[1]) * width;
+        const Taps& t = rows[y];
+        if (y > 0 && t.index[0] == rows[y - 1].index[0] && t.index[1] == rows[y - 1].index[1] &&
+            t.weight[0] == rows[y - 1].weight[0]) {
+            std::copy_n(row - outWidth, outWidth, row);
+            continue;
+        }
+        if (singleColumns && t.weight[1] == 0) {
+            const std::uint32_t* src = page.data() + static_cast<std::size_t>(t.index[0]) * width;
+            for (int x = 0; x < outWidth; ++x) row[x] = src[columns[x].index[0]];
+            continue;
+        }
+        const std::vector<std::uint32_t>& top = stretched(t.index[0]);
+        const std::vector<std::uint32_t>& bottom = t.weight[1] ? stretched(t.index[1]) : top;
+        std::uint32_t wt = t.weight[0], wb = t.weight[1];
         for (int x = 0; x < outWidth; ++x) {
-            const Taps& tx = columns[x];
-            if (tx.weight[0] == 256 && ty.weight[0] == 256) {
-                row[x] = top[tx.index[0]];
-                continue;
-            }
-            std::uint32_t p[4] = {top[tx.index[0]], top[tx.index[1]], bottom[tx.index[0]],
-                                  bottom[tx.index[1]]};
-            std::uint32_t w[4] = {static_cast<std::uint32_t>(tx.weight[0] * ty.weight[0]),
-                                  static_cast<std::uint32_t>(tx.weight[1] * ty.weight[0]),
-                                  static_cast<std::uint32_t>(tx.weight[0] * ty.weight[1]),
-                                  static_cast<std::uint32_t>(tx.weight[1] * ty.weight[1])};
-            std::uint32_t r = 32768, g = 32768, b = 32768;
-            for (int k = 0; k < 4; ++k) {
-                r += ((p[k] >> 16) & 0xFF) * w[k];
-                g += ((p[k] >> 8) & 0xFF) * w[k];
-                b += (p[k] & 0xFF) * w[k];
-            }
-            row[x] = ((r >> 16) << 16) | ((g >> 16) << 8) | (b >> 16);
+            std::uint32_t v[3];
+            for (int k = 0; k < 3; ++k)
+                v[k] = (top[3 * x + k] * wt + bottom[3 * x + k] * wb + 32768) >> 16;
+            row[x] = (v[0] << 16) | (v[1] << 8) | v[2];
         }
     }
 }
