@@ -103,9 +103,10 @@ wine_env_wait_pid() {
     for ((i = 0; i < $2 * 10; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     if kill "$pid" 2>/dev/null; then
         for ((i = 0; i < 50; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-        kill -9 "$pid" 2>/dev/null
+        kill -9 "$pid" 2>/dev/null || true
     fi
-    wait "$pid" 2>/dev/null
+    # Callers may run under set -e: a process that is gone or was killed is no error here.
+    wait "$pid" 2>/dev/null || true
     return 0
 }
 
