@@ -1,12 +1,16 @@
-// A stand-in for the game's browser window, owned by the test program: a
-// top-level window with the game's title, a 60-pixel fake toolbar and below it
-// the page area (class "Chrome_RenderWidgetHostHWND") in one plain colour that
-// shows none of the game's screens, so the play step clicks nothing on it.
-// Tarnby resizes and probes it from its own process, which needs this thread to
-// answer, so every wait here keeps serving this thread's messages.
+// Windows of the test program for Tarnby and the platform layer to act on.
+// GameWindow stands in for the game's browser window: a top-level window with
+// the game's title, a 60-pixel fake toolbar and below it the page area (class
+// "Chrome_RenderWidgetHostHWND") in one plain colour that shows none of the
+// game's screens, so the play step clicks nothing on it. ColourWindow is a
+// plain window of one colour that records the mouse messages it gets.
+// Tarnby resizes and probes them from its own process, which needs this thread
+// to answer, so every wait here keeps serving this thread's messages.
 #pragma once
 
 #include <windows.h>
+
+#include <vector>
 
 #include "harness.h"
 
@@ -131,6 +135,83 @@ class GameWindow {
 
     HWND frame_ = nullptr;
     HWND page_ = nullptr;
+};
+
+// A plain topmost window of one colour that records the clicks it receives
+// and, in order with them, every mouse message (client coordinates).
+class ColourWindow {
+  public:
+    struct Event {
+        UINT message;  // WM_MOUSEMOVE, WM_LBUTTONDOWN or WM_LBUTTONUP
+        POINT at;
+    };
+
+    ColourWindow(const wchar_t* title, RECT r, COLORREF colour)
+        : brush_(::CreateSolidBrush(colour)) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &ColourWindow::Proc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"TarnbyTestColour";
+        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        ::RegisterClassW(&wc);
+        hwnd_ = ::CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, title, WS_POPUP | WS_VISIBLE,
+                                  r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr,
+                                  nullptr, wc.hInstance, this);
+        child_ = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 1, 1, hwnd_, nullptr,
+                                   wc.hInstance, nullptr);
+        ::UpdateWindow(hwnd_);
+        PumpFor(200);
+    }
+    ColourWindow(const ColourWindow&) = delete;
+    ColourWindow& operator=(const ColourWindow&) = delete;
+    ~ColourWindow() {
+        ::DestroyWindow(hwnd_);
+        ::DeleteObject(brush_);
+    }
+    HWND Handle() const { return hwnd_; }
+    HWND Child() const { return child_; }
+    void Pump(DWORD ms) { PumpFor(ms); }
+
+    std::vector<POINT> downs, ups;
+    std::vector<Event> events;
+
+  private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg == WM_NCCREATE) {
+            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                                reinterpret_cast<LONG_PTR>(
+                                    reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+        }
+        auto* self = reinterpret_cast<ColourWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (self != nullptr) {
+            const POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            switch (msg) {
+                case WM_ERASEBKGND: {
+                    RECT r;
+                    ::GetClientRect(hwnd, &r);
+                    ::FillRect(reinterpret_cast<HDC>(wParam), &r, self->brush_);
+                    return 1;
+                }
+                case WM_MOUSEMOVE:
+                    self->events.push_back({msg, p});
+                    return 0;
+                case WM_LBUTTONDOWN:
+                    self->downs.push_back(p);
+                    self->events.push_back({msg, p});
+                    return 0;
+                case WM_LBUTTONUP:
+                    self->ups.push_back(p);
+                    self->events.push_back({msg, p});
+                    return 0;
+                default:
+                    break;
+            }
+        }
+        return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+    HWND hwnd_ = nullptr;
+    HWND child_ = nullptr;
+    HBRUSH brush_;
 };
 
 // Presses (or releases) a key as the keyboard would: the whole system sees it.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game_window.h"
 #include "harness.h"
 #include "platform/win32/menu_ids.h"
 #include "platform/win32/win_desktop.h"
@@ -373,75 +374,6 @@ TEST(WinFileStore, ReplaceOfALockedFileFailsAndKeepsTheOldBytes) {
 
 // ---- screen and desktop ----
 
-// A plain topmost window of one colour that records the clicks it receives.
-class ColourWindow {
-  public:
-    ColourWindow(const wchar_t* title, RECT r, COLORREF colour)
-        : brush_(::CreateSolidBrush(colour)) {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = &ColourWindow::Proc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"TarnbyTestColour";
-        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        ::RegisterClassW(&wc);
-        hwnd_ = ::CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, title, WS_POPUP | WS_VISIBLE,
-                                  r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr,
-                                  nullptr, wc.hInstance, this);
-        child_ = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 1, 1, hwnd_, nullptr,
-                                   wc.hInstance, nullptr);
-        ::UpdateWindow(hwnd_);
-        Pump(200);
-    }
-    ~ColourWindow() {
-        ::DestroyWindow(hwnd_);
-        ::DeleteObject(brush_);
-    }
-    HWND Handle() const { return hwnd_; }
-    HWND Child() const { return child_; }
-    void Pump(DWORD ms) {
-        const DWORD start = ::GetTickCount();
-        do {
-            MSG msg;
-            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
-            ::MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        } while (::GetTickCount() - start < ms);
-    }
-    std::vector<POINT> downs, ups;
-
-  private:
-    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-        if (msg == WM_NCCREATE) {
-            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                                reinterpret_cast<LONG_PTR>(
-                                    reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-        }
-        auto* self = reinterpret_cast<ColourWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (self != nullptr) {
-            const POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            switch (msg) {
-                case WM_ERASEBKGND: {
-                    RECT r;
-                    ::GetClientRect(hwnd, &r);
-                    ::FillRect(reinterpret_cast<HDC>(wParam), &r, self->brush_);
-                    return 1;
-                }
-                case WM_LBUTTONDOWN:
-                    self->downs.push_back(p);
-                    return 0;
-                case WM_LBUTTONUP:
-                    self->ups.push_back(p);
-                    return 0;
-                default:
-                    break;
-            }
-        }
-        return ::DefWindowProcW(hwnd, msg, wParam, lParam);
-    }
-    HWND hwnd_ = nullptr;
-    HWND child_ = nullptr;
-    HBRUSH brush_;
-};
-
 TEST(WinScreenCapture, RegionsReadLikeTheScreenAndOutsideIsInvalid) {
     const COLORREF colour = RGB(12, 200, 99);
     ColourWindow window(L"Tarnby test colour", RECT{100, 100, 180, 160}, colour);
@@ -459,13 +391,16 @@ TEST(WinScreenCapture, RegionsReadLikeTheScreenAndOutsideIsInvalid) {
             << p.x << "," << p.y;
     }
 
-    // Partly off the screen: clipped to it, the rest reads invalid.
-    const Frame& edge = screen.Capture(Rect{-20, 100, 150, 120});
-    EXPECT_EQ(edge.area.left, 0);
-    EXPECT_EQ(edge.PixelAt(-1, 110), kInvalidColor);
+    // Partly off the virtual screen: clipped to it, the rest reads invalid.
+    const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const Frame& edge = screen.Capture(Rect{left - 20, 100, 150, 120});
+    EXPECT_EQ(edge.area.left, left);
+    EXPECT_EQ(edge.PixelAt(left - 1, 110), kInvalidColor);
     EXPECT_EQ(edge.PixelAt(120, 110), static_cast<Color>(colour));
-    const Frame& off = screen.Capture(Rect{-50, -50, -10, -10});
-    EXPECT_EQ(off.PixelAt(-20, -20), kInvalidColor);
+    const Frame& off = screen.Capture(Rect{left - 50, top - 50, left - 10, top - 10});
+    EXPECT_EQ(off.PixelAt(left - 20, top - 20), kInvalidColor);
+    EXPECT_EQ(off.pixels, nullptr);
 
     Image image;
     ASSERT_TRUE(screen.CaptureDesktop(image));
@@ -474,6 +409,59 @@ TEST(WinScreenCapture, RegionsReadLikeTheScreenAndOutsideIsInvalid) {
     const std::uint32_t p = image.pixels[static_cast<std::size_t>(130) * image.width + 120];
     EXPECT_EQ(p & 0xFFFFFFu,
               (0xFFu & GetBValue(colour)) | (GetGValue(colour) << 8) | (GetRValue(colour) << 16));
+}
+
+// A copy that fails part-way (a band refused, as on a locked workstation or the
+// secure desktop) or an area wholly off the virtual screen gives a frame on
+// which every read is invalid, even though the buffer still holds the last
+// good picture; the next good copy reads normally again.
+TEST(WinScreenCapture, AFailedCopyReadsInvalidEverywhereNeverTheOldPicture) {
+    const COLORREF colour = RGB(40, 160, 220);
+    ColourWindow window(L"Tarnby test failing copy", RECT{100, 80, 900, 680}, colour);
+    int calls = 0;
+    int failAt = -1;  // the band (counted from the first copy of a capture) that fails
+    win32::WinScreenCapture screen(
+        [&](HDC dst, int dstY, int width, int rows, HDC src, int srcX, int srcY) {
+            if (calls++ == failAt) return false;
+            return ::BitBlt(dst, 0, dstY, width, rows, src, srcX, srcY, SRCCOPY) != 0;
+        });
+    const Rect area{100, 80, 900, 680};  // 800 x 600: seven bands of 81 rows and one of 33
+    const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int right = left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    struct Case {
+        const char* what;
+        int failingBand;  // -1: none fails
+        Rect area;
+    };
+    const Case cases[] = {
+        {"the first band fails", 0, area},
+        {"a middle band fails", 4, area},
+        {"the last band fails", 7, area},
+        {"the area lies wholly off the virtual screen", -1, Rect{right + 10, 80, right + 810, 680}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        failAt = -1;
+        const Frame& good = screen.Capture(area);
+        ASSERT_EQ(good.PixelAt(500, 380), static_cast<Color>(colour));
+        calls = 0;
+        failAt = c.failingBand;
+        const Frame& failed = screen.Capture(c.area);
+        EXPECT_EQ(failed.pixels, nullptr);
+        int valid = 0;
+        for (int y = c.area.top; y < c.area.bottom; y += 7) {
+            for (int x = c.area.left; x < c.area.right; x += 11) {
+                if (failed.PixelAt(x, y) != kInvalidColor) ++valid;
+            }
+        }
+        EXPECT_EQ(valid, 0) << "reads that were not invalid";
+        failAt = -1;
+        EXPECT_EQ(screen.Capture(area).PixelAt(500, 600), static_cast<Color>(colour));
+    }
+    Image image;
+    failAt = 0;
+    calls = 0;
+    EXPECT_FALSE(screen.CaptureDesktop(image));
 }
 
 TEST(WinDesktop, FindsResizesAndReportsWindows) {
@@ -496,19 +484,19 @@ TEST(WinDesktop, FindsResizesAndReportsWindows) {
 }
 
 // Fast clicks land where they were aimed, with the press and the release at
-// the same point, even though the pointer is put back after each one.
-TEST(WinDesktop, RapidClicksLandOnTheirOwnPoints) {
+// the same point, and each click's events reach the window in order: the
+// press and release at the target, then the move back to where the pointer
+// was (here inside the window too, so that the window sees it).
+TEST(WinDesktop, RapidClicksLandOnTheirOwnPointsAndReturn) {
     ColourWindow window(L"Tarnby click target", RECT{200, 200, 1000, 800}, RGB(200, 200, 200));
     win32::WinDesktop desktop;
     std::vector<POINT> aimed;
-    const Point home{100, 100};  // outside the target
+    const Point home{205, 205};
     desktop.SetCursorPos(home);
     for (int i = 0; i < 40; ++i) {
         const Point p{210 + (i * 97) % 780, 210 + (i * 53) % 580};
         aimed.push_back({p.x - 200, p.y - 200});
-        desktop.SetCursorPos(p);  // a click's whole pattern: there, click, back
-        desktop.LeftClickAt(p);
-        desktop.SetCursorPos(home);
+        desktop.ClickAndReturn(p, home);
     }
     window.Pump(500);
     ASSERT_EQ(window.downs.size(), aimed.size());
@@ -519,7 +507,53 @@ TEST(WinDesktop, RapidClicksLandOnTheirOwnPoints) {
         EXPECT_EQ(window.ups[i].x, aimed[i].x) << i;
         EXPECT_EQ(window.ups[i].y, aimed[i].y) << i;
     }
+    // Between one press and the next: the release at the target, then the move home.
+    std::size_t click = 0;
+    std::vector<UINT> after;  // what followed the current press
+    auto checkClick = [&] {
+        ASSERT_GE(after.size(), 2u) << "click " << click;
+        EXPECT_EQ(after[0], static_cast<UINT>(WM_LBUTTONUP)) << "click " << click;
+        EXPECT_EQ(after.back(), static_cast<UINT>(WM_MOUSEMOVE)) << "click " << click;
+    };
+    POINT lastMove{-1, -1};
+    for (const ColourWindow::Event& e : window.events) {
+        if (e.message == WM_LBUTTONDOWN) {
+            if (click > 0) checkClick();
+            ++click;
+            after.clear();
+        } else if (click > 0) {
+            after.push_back(e.message);
+        }
+        if (e.message == WM_MOUSEMOVE) lastMove = e.at;
+    }
+    checkClick();
+    EXPECT_EQ(lastMove.x, home.x - 200);
+    EXPECT_EQ(lastMove.y, home.y - 200);
     EXPECT_EQ(desktop.CursorPos(), home);
+}
+
+// The DPI a window is drawn at, and the integrity check: under Wine every
+// process runs at the same level, so neither our own window, another
+// process's (the desktop's) nor a handle of no window is above us.
+TEST(WinDesktop, WindowDpiAndIntegrityOfOrdinaryAndBogusWindows) {
+    ColourWindow window(L"Tarnby test dpi", RECT{300, 200, 500, 300}, RGB(9, 9, 9));
+    win32::WinDesktop desktop;
+    const auto handle = reinterpret_cast<WindowHandle>(window.Handle());
+    win32::ScopedGetDC dc(nullptr);
+    EXPECT_EQ(desktop.WindowDpi(handle), ::GetDeviceCaps(dc.Get(), LOGPIXELSX));
+    const WindowHandle bogus = 0x7FFF1234;
+    EXPECT_EQ(desktop.WindowDpi(bogus), 96);
+    EXPECT_EQ(desktop.WindowDpi(0), 96);
+
+    EXPECT_FALSE(desktop.RunsAboveOurIntegrity(handle));
+    EXPECT_FALSE(
+        desktop.RunsAboveOurIntegrity(reinterpret_cast<WindowHandle>(::GetDesktopWindow())));
+    EXPECT_FALSE(desktop.RunsAboveOurIntegrity(bogus));
+    EXPECT_FALSE(desktop.RunsAboveOurIntegrity(0));
+
+    Rect work;
+    ASSERT_TRUE(desktop.MonitorWorkArea(handle, work));
+    EXPECT_TRUE(work.Contains(Point{400, 250}));
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ class RowsWindow {
 };
 
 TEST(WinScreenCaptureBands, EveryRowOfATallCopyLandsInItsPlace) {
-    // 800 x 600 is the play step's copy: eight bands of 81 rows and one of 33.
+    // 800 x 600 is the play step's copy: seven bands of 81 rows and one of 33.
     constexpr int kLeft = 60, kTop = 50, kWidth = 800, kHeight = 600;
     RowsWindow window(kLeft, kTop, kWidth, kHeight);
     win32::WinScreenCapture screen;

@@ -2,6 +2,13 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "platform/win32/absolute_input.h"
+#include "platform/win32/scoped_win.h"
+#include "platform/win32/text.h"
+
 namespace tarnby::win32 {
 
 namespace {
@@ -9,25 +16,60 @@ namespace {
 HWND ToHwnd(WindowHandle h) { return reinterpret_cast<HWND>(h); }
 WindowHandle FromHwnd(HWND h) { return reinterpret_cast<WindowHandle>(h); }
 
-// A screen pixel as SendInput's absolute coordinate: 0..65535 across the
-// primary screen. Rounded up so that the system's own mapping back
-// (value * size / 65536, truncated) lands on the same pixel.
-LONG Normalised(std::int32_t pixel, int screenSize) {
-    if (screenSize <= 0) return 0;
-    const long long v = (static_cast<long long>(pixel) * 65536 + screenSize - 1) / screenSize;
-    return static_cast<LONG>(v < 0 ? 0 : (v > 65535 ? 65535 : v));
+// One pointer event that carries its own position on the virtual screen. With
+// MOUSEEVENTF_VIRTUALDESK the absolute coordinates span every monitor; without
+// it Windows maps them onto the primary monitor only.
+INPUT PointerEvent(Point at, DWORD buttons) {
+    const ScreenAxis xAxis{::GetSystemMetrics(SM_XVIRTUALSCREEN),
+                           ::GetSystemMetrics(SM_CXVIRTUALSCREEN)};
+    const ScreenAxis yAxis{::GetSystemMetrics(SM_YVIRTUALSCREEN),
+                           ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = ToAbsolute(at.x, xAxis);
+    input.mi.dy = ToAbsolute(at.y, yAxis);
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK | MOUSEEVENTF_MOVE | buttons;
+    return input;
+}
+
+// Functions of Windows 10 1607 and later, looked up so that Tarnby starts on older systems.
+template <class Fn>
+Fn User32Function(const char* name) {
+    FARPROC f = ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), name);
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(f));
+}
+
+// The mandatory integrity level (a SECURITY_MANDATORY_*_RID) of the process
+// that `process` is a handle of; false when it cannot be read.
+bool IntegrityLevelOf(HANDLE process, DWORD& level) {
+    HANDLE rawToken = nullptr;
+    if (!::OpenProcessToken(process, TOKEN_QUERY, &rawToken)) return false;
+    ScopedHandle token(rawToken);
+    DWORD needed = 0;
+    ::GetTokenInformation(token.Get(), TokenIntegrityLevel, nullptr, 0, &needed);
+    if (needed < sizeof(TOKEN_MANDATORY_LABEL)) return false;
+    std::vector<std::uint8_t> buffer(needed);
+    if (!::GetTokenInformation(token.Get(), TokenIntegrityLevel, buffer.data(), needed, &needed)) {
+        return false;
+    }
+    PSID sid = reinterpret_cast<TOKEN_MANDATORY_LABEL*>(buffer.data())->Label.Sid;
+    if (sid == nullptr || !::IsValidSid(sid)) return false;
+    const UCHAR count = *::GetSidSubAuthorityCount(sid);
+    if (count == 0) return false;
+    level = *::GetSidSubAuthority(sid, count - 1u);
+    return true;
 }
 
 }  // namespace
 
 WindowHandle WinDesktop::FindTopLevelWindow(const std::string& title) {
-    return FromHwnd(::FindWindowA(nullptr, title.c_str()));
+    return FromHwnd(::FindWindowW(nullptr, Widen(title).c_str()));
 }
 
 bool WinDesktop::IsMinimized(WindowHandle window) { return ::IsIconic(ToHwnd(window)) != 0; }
 
 WindowHandle WinDesktop::FindChildByClass(WindowHandle parent, const std::string& className) {
-    return FromHwnd(::FindWindowExA(ToHwnd(parent), nullptr, className.c_str(), nullptr));
+    return FromHwnd(::FindWindowExW(ToHwnd(parent), nullptr, Widen(className).c_str(), nullptr));
 }
 
 bool WinDesktop::GetWindowRect(WindowHandle window, Rect& rect) {
@@ -57,32 +99,28 @@ Point WinDesktop::CursorPos() {
 // releases the target has not read yet, so a click's press and release could
 // reach it at two places (about a third of rapid card clicks did).
 void WinDesktop::SetCursorPos(Point screen) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = Normalised(screen.x, ::GetSystemMetrics(SM_CXSCREEN));
-    input.mi.dy = Normalised(screen.y, ::GetSystemMetrics(SM_CYSCREEN));
-    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    INPUT input = PointerEvent(screen, 0);
     ::SendInput(1, &input, sizeof(INPUT));
 }
 
-// The press and the release both carry the position: a bare press/release
-// after SetCursorPos lands on an earlier position when clicks come fast.
+// Move, press, release and move back in one SendInput call: the system puts
+// them into the input stream together, so nothing (the user's mouse, another
+// program's input) comes in between, and the press and the release each carry
+// the target: a bare press/release after a move lands on an earlier position
+// when clicks come fast.
 void WinDesktop::ClickAndReturn(Point target, Point back) {
-    const LONG cx = ::GetSystemMetrics(SM_CXSCREEN);
-    const LONG cy = ::GetSystemMetrics(SM_CYSCREEN);
-    INPUT inputs[4] = {};
-    const DWORD flags[4] = {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 0};
-    for (int i = 0; i < 4; ++i) {
-        const Point at = i == 3 ? back : target;
-        inputs[i].type = INPUT_MOUSE;
-        inputs[i].mi.dx = Normalised(at.x, cx);
-        inputs[i].mi.dy = Normalised(at.y, cy);
-        inputs[i].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags[i];
-    }
+    INPUT inputs[4] = {PointerEvent(target, 0), PointerEvent(target, MOUSEEVENTF_LEFTDOWN),
+                       PointerEvent(target, MOUSEEVENTF_LEFTUP), PointerEvent(back, 0)};
     ::SendInput(4, inputs, sizeof(INPUT));
 }
 
-int WinDesktop::WindowDpi(WindowHandle) { return 96; }  // TODO(dpi)
+// The browser draws its page at the DPI of the monitor its window is on.
+int WinDesktop::WindowDpi(WindowHandle window) {
+    static const auto getDpiForWindow = User32Function<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
+    if (getDpiForWindow == nullptr || window == 0) return 96;
+    const UINT dpi = getDpiForWindow(ToHwnd(window));
+    return dpi == 0 ? 96 : static_cast<int>(dpi);
+}
 
 bool WinDesktop::MonitorWorkArea(WindowHandle window, Rect& work) {
     MONITORINFO info{};
@@ -94,7 +132,24 @@ bool WinDesktop::MonitorWorkArea(WindowHandle window, Rect& work) {
     return true;
 }
 
-bool WinDesktop::RunsAboveOurIntegrity(WindowHandle) { return false; }  // TODO(integrity)
+// User interface privilege isolation: input we send to a window of a process
+// above our integrity level (an elevated browser) is dropped without an error.
+bool WinDesktop::RunsAboveOurIntegrity(WindowHandle window) {
+    DWORD processId = 0;
+    if (window == 0 || ::GetWindowThreadProcessId(ToHwnd(window), &processId) == 0 ||
+        processId == 0) {
+        return false;
+    }
+    ScopedHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    if (!process.Valid()) return false;
+    DWORD theirs = 0;
+    DWORD ours = 0;
+    if (!IntegrityLevelOf(process.Get(), theirs) ||
+        !IntegrityLevelOf(::GetCurrentProcess(), ours)) {
+        return false;
+    }
+    return theirs > ours;
+}
 
 // GetAsyncKeyState sees the key whichever program has the focus.
 bool WinDesktop::IsCtrlDown() { return ::GetAsyncKeyState(VK_CONTROL) < 0; }

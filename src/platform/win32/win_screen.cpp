@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace tarnby::win32 {
 
@@ -10,41 +11,50 @@ namespace {
 // The largest band of the screen copied by one BitBlt (see Capture).
 constexpr int kBandBytes = 256 * 1024;
 
+bool BitBltBand(HDC dst, int dstY, int width, int rows, HDC src, int srcX, int srcY) {
+    return ::BitBlt(dst, 0, dstY, width, rows, src, srcX, srcY, SRCCOPY) != 0;
+}
+
+// Every monitor's pixels: left of or above the primary the coordinates are negative.
+Rect VirtualScreen() {
+    const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return {left, top, left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
+            top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
 }  // namespace
 
-WinScreenCapture::~WinScreenCapture() { ReleaseBuffer(); }
+WinScreenCapture::WinScreenCapture() : copyBand_(&BitBltBand) {}
+
+WinScreenCapture::WinScreenCapture(CopyBand copyBand) : copyBand_(std::move(copyBand)) {}
 
 Size WinScreenCapture::ScreenSize() {
     return {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
 }
 
 void WinScreenCapture::ReleaseBuffer() {
-    // The bitmap must leave the DC before it can be deleted.
-    if (memDc_ && oldBitmap_ != nullptr) ::SelectObject(memDc_.Get(), oldBitmap_);
-    oldBitmap_ = nullptr;
-    dib_.Reset();
-    memDc_.Reset();
+    buffer_.Reset();
     bits_ = nullptr;
-    dibSize_ = {};
+    bufferSize_ = {};
     frame_.pixels = nullptr;  // it pointed into the DIB just freed
 }
 
 // Grows the buffer when a larger area is asked for, and rebuilds it when the
-// screen size changed; otherwise the same DIB serves every capture.
-bool WinScreenCapture::EnsureBuffer(Size needed, Size screen) {
-    if (bits_ != nullptr && needed.width <= dibSize_.width && needed.height <= dibSize_.height &&
-        screen == screenAtCreation_) {
+// screen's layout changed; otherwise the same DIB serves every capture.
+bool WinScreenCapture::EnsureBuffer(Size needed, const Rect& screen) {
+    if (bits_ != nullptr && needed.width <= bufferSize_.width &&
+        needed.height <= bufferSize_.height && screen == screenAtCreation_) {
         return true;
     }
-    const Size size = screen == screenAtCreation_ ? Size{std::max(needed.width, dibSize_.width),
-                                                         std::max(needed.height, dibSize_.height)}
-                                                  : needed;
+    const Size size = screen == screenAtCreation_
+                          ? Size{std::max(needed.width, bufferSize_.width),
+                                 std::max(needed.height, bufferSize_.height)}
+                          : needed;
     ReleaseBuffer();
 
     ScopedGetDC screenDc(nullptr);
     if (!screenDc) return false;
-    ScopedMemDC dc(screenDc.Get());
-    if (!dc) return false;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = size.width;
@@ -55,25 +65,24 @@ bool WinScreenCapture::EnsureBuffer(Size needed, Size screen) {
     void* bits = nullptr;
     ScopedBitmap dib(::CreateDIBSection(screenDc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!dib || bits == nullptr) return false;
-    oldBitmap_ = ::SelectObject(dc.Get(), dib.Get());
-    memDc_ = std::move(dc);
-    dib_ = std::move(dib);
+    ScopedBitmapDC buffer(ScopedMemDC(screenDc.Get()), std::move(dib));
+    if (!buffer) return false;
+    buffer_ = std::move(buffer);
     bits_ = static_cast<std::uint32_t*>(bits);
-    dibSize_ = size;
+    bufferSize_ = size;
     screenAtCreation_ = screen;
     return true;
 }
 
+// A failed copy (no screen DC or a band refused, as on a locked workstation or
+// the secure desktop) leaves a frame with no pixels, never the previous
+// picture partly overwritten: a step must not decide and click on an old screen.
 const Frame& WinScreenCapture::Capture(const Rect& area) {
-    const Size screen = ScreenSize();
-    const Rect clipped{std::max(area.left, 0), std::max(area.top, 0),
-                       std::min(area.right, screen.width), std::min(area.bottom, screen.height)};
-    lastCopyOk_ = false;
-    if (clipped.Width() <= 0 || clipped.Height() <= 0) {
-        // Nothing of it is on the screen: every read gives the invalid colour.
-        frame_.area = {area.left, area.top, area.left, area.top};
-        return frame_;
-    }
+    frame_ = Frame{{area.left, area.top, area.left, area.top}, nullptr, 0};
+    const Rect screen = VirtualScreen();
+    const Rect clipped{std::max(area.left, screen.left), std::max(area.top, screen.top),
+                       std::min(area.right, screen.right), std::min(area.bottom, screen.bottom)};
+    if (clipped.Width() <= 0 || clipped.Height() <= 0) return frame_;  // wholly off the screen
     if (!EnsureBuffer({clipped.Width(), clipped.Height()}, screen)) return frame_;
 
     bool copied = false;
@@ -88,17 +97,12 @@ const Frame& WinScreenCapture::Capture(const Rect& area) {
         copied = static_cast<bool>(screenDc);
         for (int top = 0; copied && top < clipped.Height(); top += bandRows) {
             const int rows = std::min(bandRows, clipped.Height() - top);
-            copied = ::BitBlt(memDc_.Get(), 0, top, clipped.Width(), rows, screenDc.Get(),
-                              clipped.left, clipped.top + top, SRCCOPY) != 0;
+            copied = copyBand_(buffer_.Dc(), top, clipped.Width(), rows, screenDc.Get(),
+                               clipped.left, clipped.top + top);
         }
     }
     ::GdiFlush();  // the DIB memory is read directly below
-    lastCopyOk_ = copied;
-    if (copied) {
-        frame_.area = clipped;
-        frame_.pixels = bits_;
-        frame_.stride = dibSize_.width;
-    }
+    if (copied) frame_ = Frame{clipped, bits_, bufferSize_.width};
     return frame_;
 }
 
@@ -106,7 +110,7 @@ bool WinScreenCapture::CaptureDesktop(Image& image) {
     const Size screen = ScreenSize();
     const Rect whole{0, 0, screen.width, screen.height};
     const Frame& frame = Capture(whole);
-    if (!lastCopyOk_ || !(frame.area == whole)) return false;
+    if (frame.pixels == nullptr || !(frame.area == whole)) return false;
     image.width = screen.width;
     image.height = screen.height;
     image.pixels.resize(static_cast<std::size_t>(screen.width) *
