@@ -80,7 +80,7 @@ const std::vector<Picture>& Pictures() {
          [](EngineRig& r) {
              PaintBoard(r);
              for (const Probe& p : kFixedLayout) r.Paint(p.dx, p.dy, p.colors[0]);
-             const Point slot16 = r.engine.CardSlots()[15];  // the last slot: all 16 are probed
+             const Point slot16 = screens::kCardSlots[15];  // the last slot: all 16 are probed
              for (Point d : {Point{1, 1}, Point{70, 94}, Point{1, 94}, Point{70, 1}}) {
                  r.Paint(slot16.x + d.x, slot16.y + d.y, kCardFace);
              }

@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "app/control_window.h"
 #include "engine/play_engine.h"
 #include "fakes/fake_platform.h"
+#include "services/control_window.h"
+#include "services/status_texts.h"
 #include "settings/settings_store.h"
-#include "settings/startup.h"
 
 using namespace tarnby;
 
@@ -41,7 +41,7 @@ constexpr std::int32_t kScreenW = 1024;
 constexpr std::int32_t kScreenH = 768;
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
-constexpr float kAlmostOne = 1.0f - 1.0f / 16777216.0f;
+constexpr float kAlmostOne = kLargestRandom;
 
 class ByteReader {
   public:
@@ -190,7 +190,7 @@ std::vector<Target> MakeTargets() {
     for (Point p : kPileSignature) out.push_back({p, {0, kCardFace, Rgb(235, 219, 81)}});
     out.push_back({kDrawPileProbe, std::vector<Color>(kCardBacks.begin(), kCardBacks.end())});
     for (const Probe& p : kFixedLayout) AddProbe(out, p);
-    const CardSlotTable slots = ParseCardSlots(kCardSlotItems);
+    const auto& slots = screens::kCardSlots;
     for (int slot = 1; slot <= 16; ++slot) {
         const Point c = slots[slot - 1];
         const Size card = slot == kSidewaysSlot ? kSidewaysCardSize : kCardSize;
@@ -329,17 +329,17 @@ bool KnownStatus(const std::string& s) {
     for (const CascadeRow& row : kCascadeHead) {
         if (row.screen != Screen::CityMap && s == row.button.text) return true;
     }
-    for (const char* t : {kBackToMap.text, kThreeStarsText, kReplayOnlyText, kEndContinue.text,
-                          kStatsText, kEndGameButton.text, kWhichLevelText, kNextCityButton.text,
-                          kNoLevelsText, kRandomLevelText, kNoPileText, kNoDrawText,
-                          kFirstClass.text, kJetWash.text, kDrawCard.text, kNoOpenCardsText}) {
+    for (const char* t : {kBackToMap.text, status::kThreeStars, status::kReplayOnly, kEndContinue.text,
+                          status::kStats, kEndGameButton.text, status::kWhichLevel, kNextCityButton.text,
+                          status::kNoLevels, status::kRandomLevel, status::kNoPile, status::kNoDraw,
+                          kFirstClass.text, kJetWash.text, kDrawCard.text, status::kNoOpenCards}) {
         if (s == t) return true;
     }
     const std::string replays = kReplay.text;
     if (StartsWith(s, replays.c_str())) return IsNumber(s.substr(replays.size()), 0, 8);
-    if (StartsWith(s, kClickedText))
-        return IsNumber(s.substr(std::string(kClickedText).size()), 1, 3800);
-    const std::string suffix = kSlotTextSuffix;
+    if (StartsWith(s, status::kClicked))
+        return IsNumber(s.substr(std::string(status::kClicked).size()), 1, 3800);
+    const std::string suffix = status::kSlotSuffix;
     if (s.size() > suffix.size() &&
         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0) {
         return IsNumber(s.substr(0, s.size() - suffix.size()), 1, 16);
@@ -395,7 +395,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ControlWindow window{form, clock};
     SettingsStore settings{files};
     PlayEngine engine{window, settings, screen, desktop, random};
-    engine.SetCardSlots(ParseCardSlots(kCardSlotItems));
 
     const int speed = in.Byte() % 101;
     const std::uint8_t flags = in.Byte();

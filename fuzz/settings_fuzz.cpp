@@ -6,8 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/main_window.h"
-#include "fakes/fake_platform.h"
+#include "app_rig.h"
 
 using namespace tarnby;
 
@@ -17,19 +16,14 @@ using namespace tarnby;
     } while (0)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fakes::FakeClock clock;
-    fakes::FakeForm form{clock};
-    fakes::FakeDesktop desktop{clock};
-    fakes::FakeScreen screen{{64, 64}};
-    fakes::ScriptedRandom random;
-    fakes::FakeFiles files;
-    const std::string path = "C:\\Games\\Tool\\Kestrelworks.sav";
+    testing::AppRig app(Size{64, 64});
+    const std::string& path = testing::kSavPath;
     const std::vector<std::uint8_t> original(data, data + size);
-    files.files[path] = original;
-
-    Main main{{form, desktop, screen, clock, random, files}};
-    main.Form_Load();
-    main.Form_Activate();
+    app.files.files[path] = original;
+    app.Start();
+    Main& main = app.main;
+    fakes::FakeForm& form = app.form;
+    fakes::FakeFiles& files = app.files;
 
     const SettingsStore& s = main.Settings();
     FUZZ_CHECK(s.Get(kSpeedSlot) <= 100);

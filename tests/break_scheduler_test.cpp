@@ -13,7 +13,7 @@ namespace {
 
 using testing::RunRig;
 
-constexpr float kLargestDraw = 16777215.0f / 16777216.0f;  // the largest value below 1
+constexpr float kLargestDraw = kLargestRandom;
 
 long CountOf(const std::vector<std::string>& texts, const std::string& text) {
     return std::count(texts.begin(), texts.end(), text);

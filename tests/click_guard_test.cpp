@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "app/main_window.h"
+#include "app_rig.h"
 #include "engine/game_screens.h"
-#include "fakes/fake_platform.h"
+#include "services/status_texts.h"
 #include "input/clicks.h"
 
 namespace tarnby {
@@ -102,19 +102,11 @@ TEST(ClickGuard, WithoutAPageWindowClicksAreNotChecked) {
 // The whole program: the browser changes during the wait between the "Play"
 // announcement and its click. No click may land outside the page area, and the
 // next tick reports what became of the window (or plays at its new place).
-struct GuardedApp {
-    FakeClock clock;
-    FakeForm form{clock};
-    FakeDesktop desktop{clock};
-    FakeScreen screen{{1920, 1080}};
-    ScriptedRandom random;
-    FakeFiles files;
-    Main main{{form, desktop, screen, clock, random, files}};
+struct GuardedApp : testing::AppRig {
     WindowHandle browser = 0;
 
-    GuardedApp() {
-        main.Form_Load();
-        main.Form_Activate();
+    GuardedApp() : testing::AppRig(Size{1920, 1080}) {
+        Start();
         main.Settings().Set(kSpeedSlot,
                             0);  // BaseDelay 250..749: a wait of 125..374 ms before each click
         browser = desktop.AddBrowser(kGameWindowTitles[0], kBrowserRect, kPageOffset,
@@ -128,17 +120,6 @@ struct GuardedApp {
                          play.probes[i].colors[0]);
     }
 
-    void RunFor(std::int32_t ms) {
-        const Tick until = TickAdd(clock.now, ms);
-        for (;;) {
-            form.PumpEvents();
-            const std::int32_t left = TickDiff(until, clock.now);
-            if (left <= 0) return;
-            form.WaitForEvent(left);
-        }
-    }
-
-    std::string Status() { return form.LabelText(LabelId::Info); }
 };
 
 TEST(ClickGuard, BrowserChangedDuringAStepsWaitGetsNoClickOutsideItsPage) {
@@ -151,13 +132,13 @@ TEST(ClickGuard, BrowserChangedDuringAStepsWaitGetsNoClickOutsideItsPage) {
     const Case cases[] = {
         {"moved", [](GuardedApp& a) { Shift(a.desktop, a.browser, 700, 300); }, 1, "Play"},
         {"minimised", [](GuardedApp& a) { a.desktop.Get(a.browser).minimized = true; }, 0,
-         kGameMinimizedText},
-        {"closed", [](GuardedApp& a) { a.desktop.Remove(a.browser); }, 0, kGameNotFoundText},
+         status::kGameMinimized},
+        {"closed", [](GuardedApp& a) { a.desktop.Remove(a.browser); }, 0, status::kGameNotFound},
         {"covered",
          [](GuardedApp& a) {
              a.desktop.AddWindow("Another window", {0, 0, 1920, 1080});
          },
-         0, kCornerHiddenText},
+         0, status::kCornerHidden},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

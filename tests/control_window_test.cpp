@@ -2,7 +2,7 @@
 // the event-serving wait.
 #include <gtest/gtest.h>
 
-#include "app/control_window.h"
+#include "services/control_window.h"
 #include "fakes/fake_platform.h"
 
 namespace tarnby {

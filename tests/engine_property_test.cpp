@@ -80,7 +80,7 @@ class PictureMaker {
         }
         if (Chance(0.7)) Paint(kDrawPileProbe.x, kDrawPileProbe.y, kCardBacks[Between(0, 10)]);
         for (const Probe& probe : kFixedLayout) MaybeMatch(probe, 0.6);
-        for (Point corner : rig_.engine.CardSlots()) {
+        for (Point corner : screens::kCardSlots) {
             if (!Chance(p)) continue;
             for (Point d : {Point{1, 1}, Point{94, 94}, Point{1, 94}, Point{94, 1}, Point{70, 94},
                             Point{94, 70}, Point{70, 1}, Point{1, 70}, Point{70, 70}}) {

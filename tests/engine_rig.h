@@ -5,16 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "app/control_window.h"
 #include "engine/play_engine.h"
 #include "fakes/fake_platform.h"
+#include "services/control_window.h"
 #include "settings/settings_store.h"
-#include "settings/startup.h"
 
 namespace tarnby::testing {
 
-inline constexpr float kAlmostOne =
-    1.0f - 1.0f / 16777216.0f;  // the largest value the random source gives
+inline constexpr float kAlmostOne = kLargestRandom;
 
 struct EngineRig {
     fakes::FakeClock clock;
@@ -33,7 +31,6 @@ struct EngineRig {
         : screen(screenSize), origin(gameOrigin) {
         settings.Set(kSpeedSlot, speed);
         settings.Set(kWorldClassSlot, worldClass ? 1 : 0);
-        engine.SetCardSlots(ParseCardSlots(kCardSlotItems));
         Run();
     }
 

@@ -10,8 +10,11 @@
 namespace tarnby {
 namespace {
 
-constexpr float kAlmostOne =
-    1.0f - 1.0f / 16777216.0f;  // the largest value the random source gives
+constexpr float kAlmostOne = kLargestRandom;
+
+StepPace Pace(Point origin, std::int32_t baseDelay, int dpi = kBaseDpi) {
+    return {GameMapping(origin, dpi), baseDelay};
+}
 
 struct ClickRig {
     fakes::FakeClock clock;
@@ -139,7 +142,7 @@ TEST(InputClicksTest, PressButtonClicksARandomPixelOfItsRectangle) {
     for (const auto& c : cases) {
         ClickRig rig;
         rig.random.Push({c.r1, c.r2});
-        EXPECT_TRUE(rig.clicks.PressButton({origin, c.baseDelay}, button));
+        EXPECT_TRUE(rig.clicks.PressButton(Pace(origin, c.baseDelay), button));
         EXPECT_EQ(rig.form.statusHistory, std::vector<std::string>{"Play"});
         ASSERT_EQ(rig.desktop.clicks.size(), 1u);
         EXPECT_EQ(rig.desktop.clicks[0].at, c.click);
@@ -153,7 +156,7 @@ TEST(InputClicksTest, PressButtonOfOnePixelAlwaysClicksIt) {
     for (float r : {0.0f, 0.3f, kAlmostOne}) {
         ClickRig rig;
         rig.random.Push({r, r});
-        rig.clicks.PressButton({{10, 20}, 0}, {"x", 5, 6, 1, 1, 0});
+        rig.clicks.PressButton(Pace({10, 20}, 0), {"x", 5, 6, 1, 1, 0});
         EXPECT_EQ(rig.desktop.clicks.at(0).at, (Point{15, 26}));
     }
 }
@@ -161,7 +164,7 @@ TEST(InputClicksTest, PressButtonOfOnePixelAlwaysClicksIt) {
 TEST(InputClicksTest, PressButtonStoppedDuringHalfWaitAnnouncesButDoesNotClick) {
     ClickRig rig;
     rig.StopAt(1010);
-    EXPECT_FALSE(rig.clicks.PressButton({{0, 0}, 40}, {"Ok", 384, 356, 33, 28, 500}));
+    EXPECT_FALSE(rig.clicks.PressButton(Pace({0, 0}, 40), {"Ok", 384, 356, 33, 28, 500}));
     EXPECT_EQ(rig.form.LabelText(LabelId::Info), "Ok");
     EXPECT_TRUE(rig.desktop.clicks.empty());
     EXPECT_EQ(rig.random.draws, 0);
@@ -171,7 +174,7 @@ TEST(InputClicksTest, PressButtonStoppedDuringHalfWaitAnnouncesButDoesNotClick) 
 TEST(InputClicksTest, PressButtonAlwaysWritesItsText) {
     ClickRig rig;
     rig.form.SetLabelText(LabelId::Info, "Ok");
-    rig.clicks.PressButton({{0, 0}, 0}, {"Ok", 384, 356, 33, 28, 500});
+    rig.clicks.PressButton(Pace({0, 0}, 0), {"Ok", 384, 356, 33, 28, 500});
     EXPECT_EQ(rig.form.statusHistory, (std::vector<std::string>{"Ok", "Ok"}));
 }
 
@@ -183,7 +186,7 @@ TEST(InputClicksTest, PressBoldIsBoldOnlyAroundItsClick) {
     }
     rig.random.Push({0.0f, kAlmostOne});
     // Base delay 20: half-wait 10, bold wait 50, click, after-wait 20 + 600.
-    EXPECT_TRUE(rig.clicks.PressBold({{100, 50}, 20}, {"Draw card", 335, 455, 1, 76, 600}));
+    EXPECT_TRUE(rig.clicks.PressBold(Pace({100, 50}, 20), {"Draw card", 335, 455, 1, 76, 600}));
     EXPECT_EQ(rig.desktop.clicks.at(0).at, (Point{435, 580}));
     EXPECT_EQ(rig.desktop.clicks.at(0).tick, 1060);
     EXPECT_EQ(rig.clock.now, 1060 + 620);
@@ -194,7 +197,7 @@ TEST(InputClicksTest, PressBoldIsBoldOnlyAroundItsClick) {
 TEST(InputClicksTest, PressBoldStoppedBeforeTheClickStaysPlain) {
     ClickRig rig;
     rig.StopAt(1005);
-    EXPECT_FALSE(rig.clicks.PressBold({{0, 0}, 20}, {"First Class", 560, 472, 47, 45, 1000}));
+    EXPECT_FALSE(rig.clicks.PressBold(Pace({0, 0}, 20), {"First Class", 560, 472, 47, 45, 1000}));
     EXPECT_TRUE(rig.desktop.clicks.empty());
     EXPECT_FALSE(rig.form.LabelBold(LabelId::Info));
     EXPECT_EQ(rig.form.LabelText(LabelId::Info), "First Class");

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
-#include "fakes/fake_platform.h"
-#include "settings/startup.h"
+#include "app_rig.h"
+#include "engine/game_screens.h"
+#include "status_match.h"
 
 // The heap is measured in bytes held through operator new. Under
 // AddressSanitizer its own count is exact; otherwise this file counts them
@@ -185,60 +185,12 @@ class RandomFrames final : public IScreenCapture {
     std::vector<Point> painted_;
     std::mt19937 gen_;
     Color pileColor_ = 0;
-    const CardSlotTable slots_ = ParseCardSlots(kCardSlotItems);
+    const std::array<Point, 16>& slots_ = screens::kCardSlots;
     Frame frame_;
 };
 
-bool IsClockText(const std::string& s) {
-    // "m:ss" below an hour, "h:mm:ss" from one on.
-    const auto colon = s.find(':');
-    if (colon == std::string::npos || colon == 0) return false;
-    for (char c : s) {
-        if (c != ':' && (c < '0' || c > '9')) return false;
-    }
-    const std::string rest = s.substr(colon + 1);
-    return rest.size() == 2 || (rest.size() == 5 && rest[2] == ':');
-}
-
-bool KnownStatus(const std::string& s) {
-    using namespace screens;
-    static const std::vector<std::string> exact = {"",
-                                                   kBreakText,
-                                                   kPausedText,
-                                                   "back to game",
-                                                   "Play",
-                                                   "Continue",
-                                                   "Ok",
-                                                   kBackToMap.text,
-                                                   kThreeStarsText,
-                                                   kReplayOnlyText,
-                                                   kStatsText,
-                                                   kEndGameButton.text,
-                                                   kWhichLevelText,
-                                                   kNextCityButton.text,
-                                                   kNoLevelsText,
-                                                   kRandomLevelText,
-                                                   kNoPileText,
-                                                   kNoDrawText,
-                                                   kFirstClass.text,
-                                                   kJetWash.text,
-                                                   kDrawCard.text,
-                                                   kNoOpenCardsText};
-    if (std::find(exact.begin(), exact.end(), s) != exact.end()) return true;
-    if (s.rfind(kReplay.text, 0) == 0) return s.size() == std::string(kReplay.text).size() + 1;
-    if (s.rfind(kClickedText, 0) == 0) return true;
-    if (s.size() >= 4 && s.compare(s.size() - 3, 3, kSlotTextSuffix) == 0) return true;
-    return IsClockText(s);  // the break's countdown
-}
-
-struct LongRun {
-    fakes::FakeClock clock;
-    fakes::FakeForm form{clock};
-    fakes::FakeDesktop desktop{clock};
-    RandomFrames screen{20240612u};
-    TwisterRandom random;
-    fakes::FakeFiles files;
-    Main main{{form, desktop, screen, clock, random, files}};
+struct LongRun : testing::BasicAppRig<RandomFrames, TwisterRandom> {
+    LongRun() : BasicAppRig(20240612u) {}
 };
 
 // The longest one play step can take at Speed 50 (base delays up to 374 ms):
@@ -263,8 +215,7 @@ TEST(LongRun, HoursOfPlayWithBreaksStayFlatAndOnTime) {
                            {kPageAt.x - 8, kPageAt.y - 85, kPageAt.x + 848 + 8, kPageAt.y + 610},
                            {8, 85}, {kPageWidth, kPageHeight});
     Main& main = run.main;
-    main.Form_Load();
-    main.Form_Activate();
+    run.Start();
     main.Settings().Set(kSpeedSlot, 50);
     main.Settings().Set(kWorldClassSlot, 1);
     main.Settings().Set(kFrequencySlot, kFrequency);
@@ -313,7 +264,7 @@ TEST(LongRun, HoursOfPlayWithBreaksStayFlatAndOnTime) {
                 const std::int32_t counted = driver.ElapsedSeconds() - elapsedAtPause;
                 EXPECT_GE(counted, kPlayMs / 1000 - 1);
                 EXPECT_LE(counted, kPlayMs / 1000);
-                EXPECT_EQ(run.form.LabelText(LabelId::Info), kPausedText);
+                EXPECT_EQ(run.form.LabelText(LabelId::Info), status::kPaused);
                 elapsedAtPause = driver.ElapsedSeconds();
                 ++stretches;
             }
@@ -364,7 +315,7 @@ TEST(LongRun, HoursOfPlayWithBreaksStayFlatAndOnTime) {
 
         // The fakes' own records are the test's, not the program's: check and drop them.
         for (const std::string& s : run.form.statusHistory)
-            ASSERT_TRUE(KnownStatus(s)) << "'" << s << "'";
+            ASSERT_TRUE(testing::IsKnownStatus(s)) << "'" << s << "'";
         const Rect page{kPageAt.x, kPageAt.y, kPageAt.x + kPageWidth, kPageAt.y + kPageHeight};
         for (const fakes::ClickRecord& c : run.desktop.clicks) ASSERT_TRUE(page.Contains(c.at));
         ASSERT_EQ(driver.GameOrigin(), kPageAt);

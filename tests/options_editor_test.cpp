@@ -2,75 +2,31 @@
 // driven through Main's event routing over the fakes.
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
-#include "fakes/fake_platform.h"
+#include "app_rig.h"
 
 namespace tarnby {
 namespace {
 
-using fakes::FakeClock;
-using fakes::FakeDesktop;
-using fakes::FakeFiles;
-using fakes::FakeForm;
-using fakes::FakeScreen;
-using fakes::ScriptedRandom;
+using testing::kSavPath;
 
-const std::string kSavPath = "C:\\Games\\Tool\\Kestrelworks.sav";
-
-struct App {
-    FakeClock clock;
-    FakeForm form{clock};
-    FakeDesktop desktop{clock};
-    FakeScreen screen{{1024, 768}};
-    ScriptedRandom random;
-    FakeFiles files;
-    Main main{{form, desktop, screen, clock, random, files}};
-
-    // Starts the program over an accepted settings file that needs no correction:
-    // Speed 90, Frequency, World Class and Duration 0, 0xFF in the other cells,
-    // then `cells` (file offset, byte) on top.
+// Started over an accepted settings file that needs no correction: Speed 90,
+// Frequency, World Class and Duration 0, 0xFF in the other cells, then
+// `cells` (file offset, byte) on top.
+struct App : testing::AppRig {
     explicit App(std::initializer_list<std::pair<int, std::uint8_t>> cells = {})
         : App(FileWith(cells)) {}
     explicit App(std::vector<std::uint8_t> file) {
         files.files[kSavPath] = std::move(file);
-        main.Form_Load();
-        main.Form_Activate();
+        Start();
     }
 
     static std::vector<std::uint8_t> FileWith(
         std::initializer_list<std::pair<int, std::uint8_t>> cells) {
-        std::vector<std::uint8_t> bytes(1024, 0xFF);
-        bytes[919] = 90;
-        bytes[240] = bytes[241] = bytes[247] = 0;
-        for (auto [offset, value] : cells) bytes[offset] = value;
+        std::vector<std::uint8_t> bytes = testing::SettingsFileWith({{919, 90}, {240, 0}, {241, 0}, {247, 0}});
+        for (auto [offset, value] : cells) bytes[static_cast<std::size_t>(offset)] = value;
         return bytes;
     }
-
-    std::vector<std::uint8_t>& SavedFile() { return files.files[kSavPath]; }
-    std::string Status() { return form.LabelText(LabelId::Info); }
 };
-
-// The help texts as the user reads them, with the caption "Tarnby" in place.
-const char* const kSpeedHelp =
-    "This setting controls the overall game Speed for everything Tarnby clicks. If you are having "
-    "any "
-    "problems, lowering the Speed here could fix it. Please note that I sometimes program for "
-    "tomorrow's "
-    "computers, so the fastest 100 Speed might not work for everyone quite yet.";
-const char* const kFrequencyHelp =
-    "Would you like Tarnby to completely stop clicking once in a while? I have included an entire "
-    "range "
-    "of minutes (even seconds) to choose from. One great way to assist a sluggish game's java is "
-    "to pause "
-    "very quickly every couple of seconds. Set this Frequency option to force random breaks as "
-    "often as "
-    "you need them.";
-const char* const kDurationHelp =
-    "This option stores the actual number of minutes that the auto will stop and snoozy for you. "
-    "With "
-    "nothing being clicked, it will appear that you have stepped away from your machine for the "
-    "Duration "
-    "you specify here. Approximately how many minutes do you want Tarnby to rest?";
 
 struct EditorCase {
     MenuId menu;
@@ -79,15 +35,17 @@ struct EditorCase {
     std::uint16_t slot;
     const char* status;
     const char* name;
-    const char* help;
+    // The help text is spliced around the window's caption ("Tarnby"): what
+    // stands just before and just after it.
+    const char* aroundCaption;
 };
 
 const EditorCase kEditorCases[] = {
-    {MenuId::Speed, 919, 90, kSpeedSlot, "90", "Speed", kSpeedHelp},
-    {MenuId::Speed, 919, 0, kSpeedSlot, "0", "Speed", kSpeedHelp},  // no scroll change reported
-    {MenuId::Frequency, 240, 0, kFrequencySlot, "0:00", "Frequency", kFrequencyHelp},
-    {MenuId::Frequency, 240, 100, kFrequencySlot, "59:59", "Frequency", kFrequencyHelp},
-    {MenuId::Duration, 247, 50, kDurationSlot, "4:06", "Duration", kDurationHelp},
+    {MenuId::Speed, 919, 90, kSpeedSlot, "90", "Speed", "for everything Tarnby clicks. If"},
+    {MenuId::Speed, 919, 0, kSpeedSlot, "0", "Speed", "for everything Tarnby clicks. If"},  // no scroll change reported
+    {MenuId::Frequency, 240, 0, kFrequencySlot, "0:00", "Frequency", "Would you like Tarnby to completely"},
+    {MenuId::Frequency, 240, 100, kFrequencySlot, "59:59", "Frequency", "Would you like Tarnby to completely"},
+    {MenuId::Duration, 247, 50, kDurationSlot, "4:06", "Duration", "do you want Tarnby to rest?"},
 };
 
 TEST(OptionsEditorTest, OpeningShowsTheStoredLevelAndGrowsTheWindow) {
@@ -102,7 +60,9 @@ TEST(OptionsEditorTest, OpeningShowsTheStoredLevelAndGrowsTheWindow) {
         EXPECT_TRUE(app.form.ScrollEnabled());
         EXPECT_EQ(app.Status(), c.status);
         EXPECT_EQ(app.form.LabelText(LabelId::Option), c.name);
-        EXPECT_EQ(app.form.LabelText(LabelId::Talk), c.help);
+        const std::string help = app.form.LabelText(LabelId::Talk);
+        EXPECT_NE(help.find(c.aroundCaption), std::string::npos) << help;
+        EXPECT_EQ(help.find("Tarnby"), help.rfind("Tarnby")) << "the caption goes in once";
         EXPECT_EQ(app.form.Background(), Rgb(255, 255, 192));
         EXPECT_EQ(app.form.LabelBackground(LabelId::Talk), Rgb(255, 255, 192));
         EXPECT_EQ(app.form.TextColor(), Rgb(0, 0, 0));

@@ -5,16 +5,18 @@
 #include <functional>
 #include <vector>
 
-#include "app/control_window.h"
 #include "app/run_driver.h"
 #include "breaks/break_scheduler.h"
 #include "fakes/fake_platform.h"
+#include "services/control_window.h"
 #include "settings/settings_store.h"
 
 namespace tarnby::testing {
 
 struct RecordingPlay final : IPlayStep {
-    void PlayStep(Point gameOrigin) override {
+    void PlayStep(WindowHandle page, Point gameOrigin, int dpi) override {
+        pages.push_back(page);
+        dpis.push_back(dpi);
         ++depth;
         maxDepth = std::max(maxDepth, depth);
         origins.push_back(gameOrigin);
@@ -24,6 +26,8 @@ struct RecordingPlay final : IPlayStep {
     }
     fakes::FakeClock* clock = nullptr;
     std::vector<Point> origins;
+    std::vector<WindowHandle> pages;
+    std::vector<int> dpis;
     std::vector<Tick> ticks;
     std::function<void()> during;  // runs inside the step, e.g. a wait
     int depth = 0;
@@ -38,9 +42,9 @@ struct RunRig : IFormEvents {
     fakes::FakeFiles files;
     ControlWindow window{form, clock};
     SettingsStore settings{files};
-    BreakScheduler breaks{window, settings, random};
+    BreakScheduler breaks{window, clock, settings, random};
     RecordingPlay play;
-    RunDriver driver{window, desktop, breaks, play};
+    RunDriver driver{window, form, desktop, breaks, play};
 
     // The page area's usual place inside a browser window.
     static constexpr Point kPageOffset{8, 85};
@@ -71,15 +75,7 @@ struct RunRig : IFormEvents {
     std::string Caption() { return form.MenuCaption(MenuId::Start); }
 
     // The message loop until virtual time has moved on by `ms`.
-    void RunFor(std::int32_t ms) {
-        const Tick until = TickAdd(clock.now, ms);
-        for (;;) {
-            form.PumpEvents();
-            const std::int32_t left = TickDiff(until, clock.now);
-            if (left <= 0) return;
-            form.WaitForEvent(left);
-        }
-    }
+    void RunFor(std::int32_t ms) { form.RunFor(ms); }
 
     void OnMenu(MenuId menu) override {
         if (menu == MenuId::Start) driver.mnuStart_Click();

@@ -35,10 +35,7 @@ struct StoreFixture : ::testing::Test {
 
 TEST_F(StoreFixture, FirstSaveWritesTheFourSettingsAmong0xFF) {
     store.LoadSettingsFile(kDir);
-    store.Correct(kSpeedSlot, 100, 90);
-    store.Correct(kFrequencySlot, 100, 0);
-    store.Correct(kDurationSlot, 100, 0);
-    store.Correct(kWorldClassSlot, 1, 0);
+    for (const SettingSpec& setting : {kSpeed, kFrequency, kDuration, kWorldClass}) store.Correct(setting);
     EXPECT_TRUE(files.files.at(kPath).empty());
     ASSERT_TRUE(store.SaveSettingsFile());
     const auto& bytes = files.files.at(kPath);
@@ -102,11 +99,42 @@ TEST_F(StoreFixture, FailedSaveKeepsTheOldFileAndTheValueInMemory) {
     }
 }
 
-TEST_F(StoreFixture, UnopenableFileGivesDefaults) {
+TEST_F(StoreFixture, NoFileInAReadOnlyFolderGivesDefaults) {
     files.unwritable.push_back(kDir);
-    store.LoadSettingsFile(kDir);
+    EXPECT_EQ(store.LoadSettingsFile(kDir), SettingsLoad::Defaults);
     EXPECT_FALSE(files.Exists(kPath));
     EXPECT_EQ(store.Get(kSpeedSlot), 255);
+}
+
+// Only a missing file may be created afresh: one that is there but cannot be
+// read keeps every byte, however often the user changes a setting.
+TEST_F(StoreFixture, UnreadableFileIsNeverWrittenOver) {
+    std::vector<std::uint8_t> original(1024, 3);
+    original[919] = 40;
+    files.files[kPath] = original;
+    files.unreadable.push_back(kPath);
+    EXPECT_EQ(store.LoadSettingsFile(kDir), SettingsLoad::Unreadable);
+    EXPECT_EQ(store.Get(kSpeedSlot), 255);
+    store.Set(kSpeedSlot, 12);
+    EXPECT_FALSE(store.SaveSettingsFile());
+    files.unreadable.clear();
+    EXPECT_FALSE(store.SaveSettingsFile()) << "not in this run, even once the file can be read";
+    EXPECT_EQ(files.files.at(kPath), original);
+    EXPECT_EQ(files.replaces, 0);
+
+    EXPECT_EQ(store.LoadSettingsFile(kDir), SettingsLoad::Read) << "the next run reads it";
+    EXPECT_EQ(store.Get(kSpeedSlot), 40);
+}
+
+TEST(SettingsStoreTest, CellsOutsideTheBlockReadAs255AndTakeNoWrites) {
+    fakes::FakeFiles files;
+    SettingsStore store{files};
+    for (std::uint16_t slot : {0, 1025, 65535}) {
+        store.Set(slot, 7);
+        EXPECT_EQ(store.Get(slot), 255) << slot;
+    }
+    store.Set(1024, 7);
+    EXPECT_EQ(store.Get(1024), 7);
 }
 
 }  // namespace

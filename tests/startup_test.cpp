@@ -1,43 +1,17 @@
 // Start-up of the control window, the settings file and the shared helpers.
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
-#include "fakes/fake_platform.h"
-#include "settings/startup.h"
+#include "app/startup.h"
+#include "app_rig.h"
+#include "services/status_texts.h"
 
 namespace tarnby {
 namespace {
 
-using fakes::FakeClock;
-using fakes::FakeDesktop;
-using fakes::FakeFiles;
-using fakes::FakeForm;
-using fakes::FakeScreen;
-using fakes::ScriptedRandom;
-
-const std::string kSavPath = "C:\\Games\\Tool\\Kestrelworks.sav";
-
-struct App {
-    FakeClock clock;
-    FakeForm form{clock};
-    FakeDesktop desktop{clock};
-    FakeScreen screen{{1024, 768}};
-    ScriptedRandom random;
-    FakeFiles files;
-    Main main{{form, desktop, screen, clock, random, files}};
-
-    void Start() {
-        main.Form_Load();
-        main.Form_Activate();
-    }
-};
-
-std::vector<std::uint8_t> FileWith(std::initializer_list<std::pair<int, std::uint8_t>> cells,
-                                   std::uint8_t fill = 0xFF) {
-    std::vector<std::uint8_t> bytes(1024, fill);
-    for (auto [offset, value] : cells) bytes[offset] = value;
-    return bytes;
-}
+using testing::AppRig;
+using testing::kSavPath;
+using testing::SettingsFileWith;
+using App = AppRig;
 
 TEST(StartupTest, FirstRunCreatesEmptyFileAndShowsDefaults) {
     App app;
@@ -53,8 +27,6 @@ TEST(StartupTest, FirstRunCreatesEmptyFileAndShowsDefaults) {
     EXPECT_EQ(app.form.LabelTextColor(LabelId::Talk), Rgb(0, 0, 0));
     EXPECT_TRUE(app.form.topmost);
     EXPECT_EQ(app.main.Driver().GameOrigin().x, -1);
-    EXPECT_EQ(app.main.Engine().CardSlots()[0], (Point{514, 219}));
-    EXPECT_EQ(app.main.Engine().CardSlots()[15], (Point{203, 180}));
     EXPECT_EQ(app.random.seeds, std::vector<std::uint32_t>{app.clock.timeOfDay});
 }
 
@@ -71,15 +43,35 @@ TEST(StartupTest, MenusAreEnabledOnlyAtTheEnd) {
     for (TimerId t : {TimerId::Timer1, TimerId::Timer3, TimerId::Timer4}) EXPECT_FALSE(app.form.TimerEnabled(t));
 }
 
-TEST(StartupTest, ClientAreaIs128By32AtTopRight) {
-    for (Size frame : {Size{16, 59}, Size{8, 40}, Size{30, 90}}) {
+TEST(StartupTest, ClientAreaScalesWithTheDpiAtTopRight) {
+    struct Case {
+        int dpi;
+        Size frame;  // the frame grows with the DPI too
+        Size client;
+    };
+    const Case cases[] = {
+        {96, {16, 59}, {128, 32}},  {96, {8, 40}, {128, 32}},   {96, {30, 90}, {128, 32}},
+        {120, {20, 72}, {160, 40}}, {144, {24, 88}, {192, 48}}, {192, {32, 118}, {256, 64}},
+    };
+    for (const Case& c : cases) {
         App app;
-        app.form.frame = frame;
+        app.form.dpi = c.dpi;
+        app.form.frame = c.frame;
         app.Start();
-        EXPECT_EQ(app.form.ClientSize(), (Size{128, 32}));
-        EXPECT_EQ(app.form.Bounds().right, 1024);
-        EXPECT_EQ(app.form.Bounds().top, 0);
+        EXPECT_EQ(app.form.ClientSize(), c.client) << c.dpi;
+        EXPECT_EQ(app.form.Bounds().right, 1024) << c.dpi;
+        EXPECT_EQ(app.form.Bounds().top, 0) << c.dpi;
     }
+}
+
+TEST(StartupTest, DpiChangeMovesTheWindowBackToTheCornerAtItsNewSize) {
+    App app;
+    app.Start();
+    app.form.dpi = 144;
+    app.form.frame = {24, 88};
+    app.main.OnDpiChanged();
+    EXPECT_EQ(app.form.ClientSize(), (Size{192, 48}));
+    EXPECT_EQ(app.form.Bounds(), (Rect{1024 - 216, 0, 1024, 136}));
 }
 
 TEST(StartupTest, StoredValuesAreCorrectedInMemoryOnly) {
@@ -91,12 +83,12 @@ TEST(StartupTest, StoredValuesAreCorrectedInMemoryOnly) {
         bool world;
     };
     const Case cases[] = {
-        {FileWith({}, 0), "Speed  0", "Frequency  0:00", "Duration  0:00", false},
-        {FileWith({{919, 255}, {240, 100}, {247, 50}, {241, 1}}), "Speed  90", "Frequency  59:59",
+        {SettingsFileWith({}, 0), "Speed  0", "Frequency  0:00", "Duration  0:00", false},
+        {SettingsFileWith({{919, 255}, {240, 100}, {247, 50}, {241, 1}}), "Speed  90", "Frequency  59:59",
          "Duration  4:06", true},
-        {FileWith({{919, 101}, {240, 101}, {247, 200}, {241, 2}}), "Speed  90", "Frequency  0:00",
+        {SettingsFileWith({{919, 101}, {240, 101}, {247, 200}, {241, 2}}), "Speed  90", "Frequency  0:00",
          "Duration  0:00", false},
-        {FileWith({{919, 37}, {240, 1}, {247, 10}, {241, 0}}), "Speed  37", "Frequency  0:01",
+        {SettingsFileWith({{919, 37}, {240, 1}, {247, 10}, {241, 0}}), "Speed  37", "Frequency  0:01",
          "Duration  0:13", false},
     };
     for (const Case& c : cases) {
@@ -141,6 +133,28 @@ TEST(StartupTest, UnwritableFolderStillStartsWithDefaults) {
     app.Start();
     EXPECT_EQ(app.form.MenuCaption(MenuId::Speed), "Speed  90");
     EXPECT_TRUE(app.form.MenuEnabled(MenuId::Start));
+}
+
+// A file that is there but cannot be read must never be replaced by the
+// defaults: the user's other 1,020 cells would be gone with it.
+TEST(StartupTest, UnreadableFileIsReportedAndNeverWrittenOver) {
+    App app;
+    const std::vector<std::uint8_t> stored = SettingsFileWith({{919, 37}, {241, 1}});
+    app.files.files[kSavPath] = stored;
+    app.files.unreadable.push_back(kSavPath);
+    app.Start();
+    EXPECT_EQ(app.Status(), status::kSettingsNotRead);
+    EXPECT_EQ(app.form.MenuCaption(MenuId::Speed), "Speed  90") << "play goes on with the defaults";
+
+    app.main.OnMenu(MenuId::World);
+    EXPECT_EQ(app.Status(), status::kSettingsNotSaved);
+    app.files.unreadable.clear();  // even once the lock is gone, this run keeps its hands off
+    app.main.OnMenu(MenuId::Speed);
+    app.form.UserScrollsTo(50);
+    app.main.OnMenu(MenuId::Save);
+    EXPECT_EQ(app.Status(), status::kSettingsNotSaved);
+    EXPECT_EQ(app.files.files[kSavPath], stored);
+    EXPECT_EQ(app.files.replaces, 0);
 }
 
 TEST(StartupTest, QuitAndCloseEndTheProcessWithNothingWritten) {

@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "services/status_texts.h"
 #include "engine_rig.h"
 #include "run_rig.h"
 #include "tools/desktop_snapshot.h"
@@ -77,7 +78,7 @@ TEST(TimeWrap, PlayStepWaitsLastTheirTimeAcrossTheWrap) {
              UnchangedPileWithCardBack(r);
              Show(r, kFirstClassAvailable);
              ShowAll(r, kFixedLayout);
-             const Point c = r.engine.CardSlots()[0];
+             const Point c = screens::kCardSlots[0];
              for (Point d : {Point{1, 1}, Point{70, 94}, Point{1, 94}, Point{70, 1}})
                  r.Paint(c.x + d.x, c.y + d.y, kCardFace);
          },
@@ -145,11 +146,11 @@ TEST(TimeWrap, PicturePausesAcrossTheWrap) {
         fakes::FakeScreen screen{{32, 16}};
         fakes::FakeFiles files;
         ControlWindow window{form, clock};
-        DesktopSnapshot snapshot{window, screen, files};
+        DesktopSnapshot snapshot{window, form, screen, files};
         clock.now = start;
         snapshot.mnuPicture_Click("C:\\Tool\\");
         EXPECT_EQ(TickDiff(clock.now, start), kHideSettleMs + kBeforeWriteMs + kAfterWriteMs);
-        EXPECT_EQ(form.LabelText(LabelId::Info), kPictureSaved);
+        EXPECT_EQ(form.LabelText(LabelId::Info), status::kPictureSaved);
     }
 }
 

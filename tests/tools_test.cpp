@@ -1,36 +1,18 @@
 // The desktop picture (with our bitmap encoder) and the About box.
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
-#include "fakes/fake_platform.h"
+#include "app_rig.h"
 #include "tools/about_box.h"
 #include "tools/bitmap_file.h"
 
 namespace tarnby {
 namespace {
 
-using fakes::FakeClock;
-using fakes::FakeDesktop;
-using fakes::FakeFiles;
-using fakes::FakeForm;
 using fakes::FakeScreen;
-using fakes::ScriptedRandom;
+using testing::kPicturePath;
 
-const std::string kPicturePath = "C:\\Games\\Tool\\Tarnby.bmp";
-
-struct App {
-    FakeClock clock;
-    FakeForm form{clock};
-    FakeDesktop desktop{clock};
-    FakeScreen screen{{320, 200}, Rgb(10, 20, 30)};
-    ScriptedRandom random;
-    FakeFiles files;
-    Main main{{form, desktop, screen, clock, random, files}};
-
-    App() {
-        main.Form_Load();
-        main.Form_Activate();
-    }
+struct App : testing::AppRig {
+    App() : testing::AppRig(Size{320, 200}, Rgb(10, 20, 30)) { Start(); }
 };
 
 // Reads a BMP's little-endian fields and pixels straight from its bytes.

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
-#include "settings/startup.h"
+#include "app/startup.h"
+#include "services/status_texts.h"
 #include "tools/about_box.h"
 
 namespace tarnby {
@@ -9,11 +10,11 @@ Main::Main(Platform platform)
     : platform_(platform),
       window_(platform.form, platform.clock),
       settings_(platform.files),
-      breaks_(window_, settings_, platform.random),
+      breaks_(window_, platform.clock, settings_, platform.random),
       engine_(window_, settings_, platform.screen, platform.desktop, platform.random),
-      runDriver_(window_, platform.desktop, breaks_, engine_),
-      options_(window_, settings_),
-      snapshot_(window_, platform.screen, platform.files) {
+      runDriver_(window_, platform.form, platform.desktop, breaks_, engine_),
+      options_(window_, platform.form, settings_),
+      snapshot_(window_, platform.form, platform.screen, platform.files) {
     platform_.form.SetEvents(this);
 }
 
@@ -23,19 +24,17 @@ void Main::Form_Activate() {
     IForm& form = platform_.form;
     platform_.random.Seed(platform_.clock.TimeOfDayMs());
     appDir_ = AppDirFrom(form.ExeDir());
-    settings_.LoadSettingsFile(appDir_);
+    const SettingsLoad load = settings_.LoadSettingsFile(appDir_);
     window_.ApplyTheme(kIdleColor);
+    // Play goes on with the defaults; the file is kept for the user to mend.
+    if (load == SettingsLoad::Unreadable) window_.ShowStatus(status::kSettingsNotRead);
 
-    const int speed = settings_.Correct(kSpeedSlot, 100, 90);
-    form.SetMenuCaption(MenuId::Speed, "Speed  " + std::to_string(speed));
-    const int frequency = settings_.Correct(kFrequencySlot, 100, 0);
-    form.SetMenuCaption(MenuId::Frequency, "Frequency  " + LevelToClock(frequency));
-    const int duration = settings_.Correct(kDurationSlot, 100, 0);
-    form.SetMenuCaption(MenuId::Duration, "Duration  " + LevelToClock(duration));
-    if (settings_.Correct(kWorldClassSlot, 1, 0) == 1) form.SetMenuChecked(MenuId::World, true);
+    form.SetMenuCaption(MenuId::Speed, MenuCaption(kSpeed, settings_.Correct(kSpeed)));
+    form.SetMenuCaption(MenuId::Frequency, MenuCaption(kFrequency, settings_.Correct(kFrequency)));
+    form.SetMenuCaption(MenuId::Duration, MenuCaption(kDuration, settings_.Correct(kDuration)));
+    if (settings_.Correct(kWorldClass) == 1) form.SetMenuChecked(MenuId::World, true);
 
     runDriver_.ResetGameOrigin();
-    engine_.SetCardSlots(ParseCardSlots(kCardSlotItems));
     breaks_.Clear();
     form.MakeTopmost();
     form.SetMenuEnabled(MenuId::Start, true);

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "app/control_window.h"
 #include "app/run_driver.h"
 #include "breaks/break_scheduler.h"
 #include "engine/play_engine.h"
@@ -14,6 +13,7 @@
 #include "platform/form.h"
 #include "platform/random.h"
 #include "platform/screen.h"
+#include "services/control_window.h"
 #include "settings/options_editor.h"
 #include "settings/settings_store.h"
 #include "tools/desktop_snapshot.h"
@@ -49,7 +49,6 @@ public:
     BreakScheduler& Breaks() { return breaks_; }
     PlayEngine& Engine() { return engine_; }
     OptionsEditor& Options() { return options_; }
-    const std::string& AppDir() const { return appDir_; }
 
 private:
     void mnuQuit_Click();

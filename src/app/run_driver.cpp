@@ -1,12 +1,9 @@
 #include "app/run_driver.h"
 
+#include "input/game_mapping.h"
+#include "services/status_texts.h"
+
 namespace tarnby {
-
-namespace {
-
-Point Offset(Point origin, Point by) { return {origin.x + by.x, origin.y + by.y}; }
-
-}  // namespace
 
 void RunDriver::mnuStart_Click() {
     if (window_.IsRunning()) {
@@ -17,25 +14,23 @@ void RunDriver::mnuStart_Click() {
 }
 
 void RunDriver::Start() {
-    IForm& form = window_.Form();
     breaks_.Clear();
-    form.SetMenuEnabled(MenuId::Options, false);
+    form_.SetMenuEnabled(MenuId::Options, false);
     // From this write on play runs; the clock goes on from where the last pause left it.
-    form.SetMenuCaption(MenuId::Start, SecondsToClock(elapsedSeconds_));
+    form_.SetMenuCaption(MenuId::Start, SecondsToClock(elapsedSeconds_));
     pendingStartCue_ = true;
-    form.SetTimerEnabled(TimerId::Timer3, true);
-    form.SetTimerEnabled(TimerId::Timer4, true);
-    form.SetTimerEnabled(TimerId::Timer1, true);
+    form_.SetTimerEnabled(TimerId::Timer3, true);
+    form_.SetTimerEnabled(TimerId::Timer4, true);
+    form_.SetTimerEnabled(TimerId::Timer1, true);
 }
 
 void RunDriver::Pause() {
-    IForm& form = window_.Form();
     window_.ApplyTheme(kIdleColor);
-    window_.ShowStatus(kPausedText);
-    form.SetMenuCaption(MenuId::Start, kStartCaption);
-    form.SetMenuEnabled(MenuId::Options, true);
-    form.SetTimerEnabled(TimerId::Timer3, false);
-    form.SetTimerEnabled(TimerId::Timer4, false);
+    window_.ShowStatus(status::kPaused);
+    form_.SetMenuCaption(MenuId::Start, kStartCaption);
+    form_.SetMenuEnabled(MenuId::Options, true);
+    form_.SetTimerEnabled(TimerId::Timer3, false);
+    form_.SetTimerEnabled(TimerId::Timer4, false);
     // Timer1 keeps ticking; its ticks end at once while play is stopped.
 }
 
@@ -51,83 +46,118 @@ void RunDriver::Timer1_Timer() {
     RunTick();
 }
 
+bool RunDriver::FindGame(GameWindows& found) {
+    found = {};
+    for (const char* title : kGameWindowTitles) {
+        found.game = desktop_.FindTopLevelWindow(title);
+        if (found.game != 0) break;
+    }
+    if (found.game == 0) {
+        window_.ShowStatusIfDifferent(status::kGameNotFound);
+        return false;
+    }
+    // A minimised window is left alone; play goes on once the user restores it.
+    if (desktop_.IsMinimized(found.game)) {
+        window_.ShowStatusIfDifferent(status::kGameMinimized);
+        return false;
+    }
+    found.page = desktop_.FindChildByClass(found.game, kPageAreaClass);
+    if (found.page == 0) {
+        window_.ShowStatusIfDifferent(status::kNoChild);
+        return false;
+    }
+    // The browser may close between the calls above and these reads; the
+    // rectangle is then unknown, so report the window as gone and try again.
+    if (!desktop_.GetWindowRect(found.game, found.windowRect)) {
+        window_.ShowStatusIfDifferent(status::kGameNotFound);
+        return false;
+    }
+    if (!desktop_.GetWindowRect(found.page, found.pageRect)) {
+        window_.ShowStatusIfDifferent(status::kNoChild);
+        return false;
+    }
+    return true;
+}
+
 void RunDriver::RunTick() {
     if (!breaks_.BreakStep()) return;
 
-    WindowHandle game = 0;
-    for (const char* title : kGameWindowTitles) {
-        game = desktop_.FindTopLevelWindow(title);
-        if (game != 0) break;
-    }
-    if (game == 0) {
-        window_.ShowStatusIfDifferent(kGameNotFoundText);
-        return;
-    }
-    // A minimised window is left alone; play goes on once the user restores it.
-    if (desktop_.IsMinimized(game)) {
-        window_.ShowStatusIfDifferent(kGameMinimizedText);
-        return;
-    }
-    const WindowHandle page = desktop_.FindChildByClass(game, kPageAreaClass);
-    if (page == 0) {
-        window_.ShowStatusIfDifferent(kNoChildText);
+    GameWindows found;
+    if (!FindGame(found)) return;
+    // Windows drops input sent to a program that runs at a higher integrity
+    // level (an elevated browser), without a word; say so instead of clicking.
+    if (desktop_.RunsAboveOurIntegrity(found.game)) {
+        window_.ShowStatusIfDifferent(status::kGameRunsAsAdmin);
         return;
     }
 
-    // The browser may close between the calls above and these reads; the
-    // rectangle is then unknown, so report the window as gone and try again.
-    Rect windowRect;
-    Rect pageRect;
-    if (!desktop_.GetWindowRect(game, windowRect)) {
-        window_.ShowStatusIfDifferent(kGameNotFoundText);
-        return;
-    }
-    if (!desktop_.GetWindowRect(page, pageRect)) {
-        window_.ShowStatusIfDifferent(kNoChildText);
+    // The browser draws the page at its monitor's scale; read it on every
+    // tick, since the user may drag the browser to a monitor of another scale.
+    const GameMapping map({found.pageRect.left, found.pageRect.top},
+                          desktop_.WindowDpi(found.page));
+    const Size target{map.Length(kPageWidth), map.Length(kPageHeight)};
+    if (found.pageRect.Width() != target.width || found.pageRect.Height() != target.height) {
+        Resize(found, target);
         return;
     }
 
-    const int dw = pageRect.Width() - kPageWidth;
-    const int dh = pageRect.Height() - kPageHeight;
-    if (dw != 0 || dh != 0) {
-        window_.ShowStatus(kResizingText);
-        window_.WaitMs(kResizeSettleMs);
-        // Done even if play was paused during the wait: the user gets a
-        // browser of the right size either way.
-        desktop_.ResizeKeepingPlace(game, windowRect.Width() - dw, windowRect.Height() - dh);
-        window_.WaitMs(kResizeSettleMs);
-        return;
-    }
-
-    gameOrigin_ = {pageRect.left, pageRect.top};
+    gameOrigin_ = map.Origin();
     for (const Point probe : kCornerProbes) {
-        if (desktop_.WindowAt(Offset(gameOrigin_, probe)) != page) {
-            window_.ShowStatusIfDifferent(kCornerHiddenText);
+        if (desktop_.WindowAt(map.ToScreen(probe.x, probe.y)) != found.page) {
+            window_.ShowStatusIfDifferent(status::kCornerHidden);
             return;
         }
     }
 
     if (pendingStartCue_) {
         // Shows the user that play has begun; no click.
-        desktop_.SetCursorPos(Offset(gameOrigin_, kStartCuePoint));
-        window_.Form().Beep();
+        desktop_.SetCursorPos(map.ToScreen(kStartCuePoint.x, kStartCuePoint.y));
+        form_.Beep();
         pendingStartCue_ = false;
     }
 
-    play_.SetPageWindow(page);
-    play_.PlayStep(gameOrigin_);
+    play_.PlayStep(found.page, gameOrigin_, map.Dpi());
     window_.PumpEvents();
 }
 
+void RunDriver::Resize(const GameWindows& before, Size target) {
+    // The browser's frame around the page stays as it is; the whole window
+    // must fit on its monitor's work area, or no resize can ever succeed.
+    Rect work;
+    const int frameWidth = before.windowRect.Width() - before.pageRect.Width();
+    const int frameHeight = before.windowRect.Height() - before.pageRect.Height();
+    if (desktop_.MonitorWorkArea(before.game, work) &&
+        (frameWidth + target.width > work.Width() || frameHeight + target.height > work.Height())) {
+        window_.ShowStatusIfDifferent(status::kScreenTooSmall);
+        return;
+    }
+
+    window_.ShowStatus(status::kResizing);
+    window_.WaitMs(kResizeSettleMs);
+    // The user may have moved, resized or closed the browser during the wait:
+    // the resize works from what is there now. It is done even if play was
+    // paused during the wait, so the user gets a browser of the right size.
+    GameWindows now;
+    const bool stillThere = FindGame(now);
+    if (stillThere) {
+        const int dw = now.pageRect.Width() - target.width;
+        const int dh = now.pageRect.Height() - target.height;
+        if (dw != 0 || dh != 0) {
+            desktop_.ResizeKeepingPlace(now.game, now.windowRect.Width() - dw,
+                                        now.windowRect.Height() - dh);
+        }
+    }
+    window_.WaitMs(kResizeSettleMs);
+}
+
 void RunDriver::Timer3_Timer() {
-    IForm& form = window_.Form();
     if (!window_.IsRunning()) {
-        form.SetTimerEnabled(TimerId::Timer3, false);
-        form.SetTimerEnabled(TimerId::Timer4, false);
+        form_.SetTimerEnabled(TimerId::Timer3, false);
+        form_.SetTimerEnabled(TimerId::Timer4, false);
         return;
     }
     ++elapsedSeconds_;
-    form.SetMenuCaption(MenuId::Start, SecondsToClock(elapsedSeconds_));
+    form_.SetMenuCaption(MenuId::Start, SecondsToClock(elapsedSeconds_));
 }
 
 void RunDriver::Timer4_Timer() {

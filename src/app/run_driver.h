@@ -6,24 +6,13 @@
 #include <array>
 #include <cstdint>
 
-#include "app/control_window.h"
 #include "breaks/break_scheduler.h"
+#include "engine/play_step.h"
 #include "platform/desktop.h"
+#include "platform/form.h"
+#include "services/control_window.h"
 
 namespace tarnby {
-
-// The play engine's step, called on each main tick that found the page area
-// at the right size and fully visible.
-class IPlayStep {
-public:
-    IPlayStep() = default;
-    IPlayStep(const IPlayStep&) = delete;
-    IPlayStep& operator=(const IPlayStep&) = delete;
-    virtual ~IPlayStep() = default;
-    virtual void PlayStep(Point gameOrigin) = 0;
-    // The page area the next step plays in, found by the tick just before it.
-    virtual void SetPageWindow(WindowHandle page) { (void)page; }
-};
 
 // Searched in this order; the first title found is the game window.
 inline constexpr std::array<const char*, 4> kGameWindowTitles = {
@@ -33,26 +22,22 @@ inline constexpr std::array<const char*, 4> kGameWindowTitles = {
     "undefined - Torch",
 };
 inline constexpr const char* kPageAreaClass = "Chrome_RenderWidgetHostHWND";
+// The page area's size in game pixels; on the screen it is that times the
+// page's DPI / 96.
 inline constexpr int kPageWidth = 848;
 inline constexpr int kPageHeight = 600;
 
-// Offsets from the game origin: the four points that must show the page area
-// itself, and where the pointer goes as the start cue.
+// Game pixels from the game origin: the four points that must show the page
+// area itself, and where the pointer goes as the start cue.
 inline constexpr std::array<Point, 4> kCornerProbes = {{{1, 1}, {798, 1}, {798, 598}, {1, 598}}};
 inline constexpr Point kStartCuePoint = {357, 42};
 inline constexpr std::int32_t kResizeSettleMs = 500;
 
-inline constexpr const char* kGameNotFoundText = "Game not found";
-inline constexpr const char* kGameMinimizedText = "Game minimized";
-inline constexpr const char* kNoChildText = "No child found";
-inline constexpr const char* kResizingText = "Resizing browser";
-inline constexpr const char* kCornerHiddenText = "Corner hidden";
-inline constexpr const char* kPausedText = "Paused";
-
 class RunDriver {
 public:
-    RunDriver(ControlWindow& window, IDesktop& desktop, BreakScheduler& breaks, IPlayStep& play)
-        : window_(window), desktop_(desktop), breaks_(breaks), play_(play) {}
+    RunDriver(ControlWindow& window, IForm& form, IDesktop& desktop, BreakScheduler& breaks,
+              IPlayStep& play)
+        : window_(window), form_(form), desktop_(desktop), breaks_(breaks), play_(play) {}
     RunDriver(const RunDriver&) = delete;
     RunDriver& operator=(const RunDriver&) = delete;
 
@@ -76,8 +61,20 @@ private:
     void Pause();
     // The part of the main tick after the run-state test and re-entry guard.
     void RunTick();
+    // The game's browser window and its page area with their rectangles, or
+    // false after saying which is missing.
+    struct GameWindows {
+        WindowHandle game = 0;
+        WindowHandle page = 0;
+        Rect windowRect;
+        Rect pageRect;
+    };
+    bool FindGame(GameWindows& found);
+    // Brings the page area to `target`, or says why it cannot.
+    void Resize(const GameWindows& found, Size target);
 
     ControlWindow& window_;
+    IForm& form_;
     IDesktop& desktop_;
     BreakScheduler& breaks_;
     IPlayStep& play_;

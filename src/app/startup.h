@@ -1,24 +1,16 @@
-// Start-up helpers: the control window's size and place, and the card
-// positions of the fixed board, kept as the text items "x.y".
+// Start-up helpers: where the control window sits and how big it is.
 #pragma once
 
-#include <array>
-#include <string>
-
-#include "engine/play_engine.h"
 #include "platform/form.h"
 
 namespace tarnby {
 
-inline constexpr std::array<const char*, 16> kCardSlotItems = {
-    "514.219", "436.219", "358.219", "281.219", "281.180", "358.180", "436.180", "514.180",
-    "514.136", "436.136", "358.136", "281.136", "603.180", "591.148", "203.219", "203.180",
-};
+// The client area at 100 % scaling; it grows with the window's DPI.
+inline constexpr Size kClientSize{128, 32};
 
-// Each item is x, a full stop, then y; each number is rounded to a whole number.
-CardSlotTable ParseCardSlots(const std::array<const char*, 16>& items);
-
-// A client area of exactly 128 x 32 pixels, right edge on the screen's right edge, top at 0.
+// A client area of 128 x 32 pixels at 96 dpi (160 x 40 at 120, 192 x 48 at
+// 144...), right edge on the primary screen's right edge, top at 0. The frame
+// is whatever the form has at the DPI it is shown at.
 void PlaceControlWindow(IForm& form, Size screen);
 
 }  // namespace tarnby

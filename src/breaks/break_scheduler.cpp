@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "services/status_texts.h"
+
 namespace tarnby {
 
 std::int32_t DrawBreakMs(float r, std::int32_t levelSeconds) {
@@ -26,12 +28,12 @@ bool BreakScheduler::BreakStep() {
     const std::int32_t duration = settings_.Get(kDurationSlot);
     if (frequency <= 0 || duration <= 0) return true;
 
-    IClock& clock = window_.Clock();
+    IClock& clock = clock_;
     // All comparisons go through signed differences, so a break keeps its
     // time across the tick count's wrap-around.
     if (scheduled_) {
         if (!TickAfter(clock.TickCount(), breakStartTick_)) return true;
-        window_.ShowStatus(kBreakText);
+        window_.ShowStatus(status::kBreak);
         window_.ApplyTheme(kBreakColor);
         const std::int32_t lengthMs = DrawBreakMs(random_.Next(), LevelToSeconds(duration));
         breakEndTick_ = TickAdd(clock.TickCount(), lengthMs);

@@ -4,14 +4,12 @@
 
 #include <cstdint>
 
-#include "app/control_window.h"
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "services/control_window.h"
 #include "settings/settings_store.h"
 
 namespace tarnby {
-
-inline constexpr const char* kBreakText = "Snoozy";
 
 // A random length around `levelSeconds`: uniform between half and one and a
 // half times it, held in single precision, in whole milliseconds (rounded down).
@@ -21,8 +19,9 @@ std::int32_t CountdownSeconds(std::int32_t remainingMs);
 
 class BreakScheduler {
 public:
-    BreakScheduler(ControlWindow& window, const SettingsStore& settings, IRandom& random)
-        : window_(window), settings_(settings), random_(random) {}
+    BreakScheduler(ControlWindow& window, IClock& clock, const SettingsStore& settings,
+                   IRandom& random)
+        : window_(window), clock_(clock), settings_(settings), random_(random) {}
     BreakScheduler(const BreakScheduler&) = delete;
     BreakScheduler& operator=(const BreakScheduler&) = delete;
 
@@ -39,6 +38,7 @@ public:
 
 private:
     ControlWindow& window_;
+    IClock& clock_;
     const SettingsStore& settings_;
     IRandom& random_;
     // Flags beside the ticks: the tick count passes through 0 when it wraps,

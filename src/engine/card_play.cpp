@@ -5,6 +5,7 @@
 
 #include "engine/play_engine.h"
 #include "input/pacing.h"
+#include "services/status_texts.h"
 
 namespace tarnby {
 
@@ -13,7 +14,7 @@ void PlayEngine::PlayCards() {
     const bool firstClass = view_.Matches(kFirstClassAvailable);
     const bool jetWash = view_.Matches(kJetWashAvailable);
     if (!view_.Matches(kPileB) || !view_.Matches(kPileA)) {
-        window_.ShowStatusIfDifferent(kNoPileText);
+        window_.ShowStatusIfDifferent(status::kNoPile);
         window_.WaitMs(kNoPileWaitMs);
         return;
     }
@@ -36,7 +37,7 @@ void PlayEngine::PlayCards() {
     for (Color back : kCardBacks)
         cardBack = cardBack || ColorsNear(drawPile, back, kDefaultTolerance);
     if (!cardBack) {
-        window_.ShowStatusIfDifferent(kNoDrawText);
+        window_.ShowStatusIfDifferent(status::kNoDraw);
         window_.WaitMs(kNoDrawWaitMs);
         // A made-up signature, so that the next step takes the pile card as changed.
         for (Color& c : pileSignature_) {
@@ -65,8 +66,8 @@ void PlayEngine::SearchOpenCards() {
 
 void PlayEngine::PlaySlot() {
     using namespace screens;
-    for (int slot = 1; slot <= static_cast<int>(cardSlots_.size()); ++slot) {
-        const Point corner = cardSlots_[slot - 1];
+    for (int slot = 1; slot <= static_cast<int>(kCardSlots.size()); ++slot) {
+        const Point corner = kCardSlots[slot - 1];
         const Size card = slot == kSidewaysSlot ? kSidewaysCardSize : kCardSize;
         const std::int32_t left = AddOrFault(corner.x, 1), top = AddOrFault(corner.y, 1);
         const std::int32_t right = AddOrFault(corner.x, card.width),
@@ -82,18 +83,21 @@ void PlayEngine::PlaySlot() {
         if (!open) continue;
 
         pace_.baseDelay = DrawBaseDelay(settings_.Get(kSpeedSlot), random_);
-        window_.ShowStatus(std::to_string(slot) + kSlotTextSuffix);
+        window_.ShowStatus(std::to_string(slot) + status::kSlotSuffix);
         window_.WaitMs(HalfOf(pace_.baseDelay));
         if (!window_.IsRunning()) return;
-        const std::int32_t dx = ScaledDraw(random_.Next(), kSlotClickSpan);
-        const std::int32_t dy = ScaledDraw(random_.Next(), kSlotClickSpan);
-        clicks_.ClickAt(
-            AddOrFault(AddOrFault(AddOrFault(pace_.origin.x, corner.x), kSlotClickInset), dx),
-            AddOrFault(AddOrFault(AddOrFault(pace_.origin.y, corner.y), kSlotClickInset), dy),
-            AddOrFault(pace_.baseDelay, kCardClickExtraMs));
+        // The click square inside the card, as the screen shows it.
+        const std::int32_t x0 = AddOrFault(corner.x, kSlotClickInset);
+        const std::int32_t y0 = AddOrFault(corner.y, kSlotClickInset);
+        const Rect square = pace_.map.ToScreen(
+            Rect{x0, y0, AddOrFault(x0, kSlotClickSpan), AddOrFault(y0, kSlotClickSpan)});
+        const std::int32_t dx = ScaledDraw(random_.Next(), square.Width());
+        const std::int32_t dy = ScaledDraw(random_.Next(), square.Height());
+        clicks_.ClickAt(AddOrFault(square.left, dx), AddOrFault(square.top, dy),
+                        AddOrFault(pace_.baseDelay, kCardClickExtraMs));
         return;
     }
-    window_.ShowStatusIfDifferent(kNoOpenCardsText);
+    window_.ShowStatusIfDifferent(status::kNoOpenCards);
     window_.WaitMs(kNoOpenCardsWaitMs);
 }
 
@@ -110,13 +114,12 @@ void PlayEngine::ScanColors() {
                 open = open || ColorsNear(c, ref.color, ref.tolerance);
             if (!open) continue;
             if (static_cast<std::int32_t>(candidates_.size()) == kMaxCandidates) throw StepFault{};
-            candidates_.push_back(
-                {AddOrFault(pace_.origin.x, x + jx), AddOrFault(pace_.origin.y, y + jy)});
+            candidates_.push_back(pace_.map.ToScreen(x + jx, y + jy));
         }
     }
     const auto n = static_cast<std::int32_t>(candidates_.size());
     if (n == 0) {
-        window_.ShowStatusIfDifferent(kNoOpenCardsText);
+        window_.ShowStatusIfDifferent(status::kNoOpenCards);
         window_.WaitMs(kNoOpenCardsWaitMs);
         return;
     }
@@ -129,7 +132,7 @@ void PlayEngine::ScanColors() {
         clicks_.ClickAt(p.x, p.y, 0);
         if (!window_.IsRunning()) return;
     }
-    window_.ShowStatus(kClickedText + std::to_string(n));
+    window_.ShowStatus(status::kClicked + std::to_string(n));
     window_.WaitMs(AddOrFault(pace_.baseDelay, kCardClickExtraMs));
 }
 

@@ -4,13 +4,14 @@
 
 #include "engine/play_engine.h"
 #include "input/pacing.h"
+#include "services/status_texts.h"
 
 namespace tarnby {
 
 void PlayEngine::ChooseLevel() {
     using namespace screens;
     if (!worldClassOn_) {
-        window_.ShowStatusIfDifferent(kWhichLevelText);
+        window_.ShowStatusIfDifferent(status::kWhichLevel);
         window_.WaitMs(kMapIdleWaitMs);
         return;
     }
@@ -32,17 +33,16 @@ void PlayEngine::ChooseLevel() {
         }
     }
     if (count == 0) {
-        window_.ShowStatusIfDifferent(kNoLevelsText);
+        window_.ShowStatusIfDifferent(status::kNoLevels);
         window_.WaitMs(kMapIdleWaitMs);
         return;
     }
     const Point chosen = markers[ScaledDraw(random_.Next(), count)];
-    window_.ShowStatus(kRandomLevelText);
+    window_.ShowStatus(status::kRandomLevel);
     window_.WaitMs(HalfOf(pace_.baseDelay));
     if (!window_.IsRunning()) return;
-    clicks_.ClickAt(AddOrFault(pace_.origin.x, chosen.x),
-                    AddOrFault(AddOrFault(pace_.origin.y, chosen.y), -kMarkerClickAbove),
-                    AddOrFault(pace_.baseDelay, kLevelClickExtraMs));
+    const Point at = pace_.map.ToScreen(chosen.x, AddOrFault(chosen.y, -kMarkerClickAbove));
+    clicks_.ClickAt(at.x, at.y, AddOrFault(pace_.baseDelay, kLevelClickExtraMs));
 }
 
 }  // namespace tarnby

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "input/pacing.h"
+#include "services/status_texts.h"
 
 namespace tarnby {
 
@@ -35,25 +36,23 @@ Screen RecognizeScreen(const GameView& view) {
     return Screen::Board;
 }
 
-void PlayEngine::PlayStep(Point gameOrigin) {
+void PlayEngine::PlayStep(WindowHandle page, Point gameOrigin, int dpi) {
     try {
-        RunStep(gameOrigin);
+        RunStep(page, GameMapping(gameOrigin, dpi));
     } catch (const StepFault&) {
         // A run-time fault ends this step only; what it changed so far stays.
     }
 }
 
-void PlayEngine::RunStep(Point gameOrigin) {
+void PlayEngine::RunStep(WindowHandle page, const GameMapping& map) {
     if (!window_.IsRunning()) return;
-    pace_ = {gameOrigin, DrawBaseDelay(settings_.Get(kSpeedSlot), random_)};
-    clicks_.AimAt(page_, gameOrigin);
+    pace_ = {map, DrawBaseDelay(settings_.Get(kSpeedSlot), random_)};
+    clicks_.AimAt(page, map.Origin());
     worldClassOn_ = settings_.Get(kWorldClassSlot) == 1;
 
-    // One copy per step, of just the area the probes can read. Every probe
-    // offset lies inside it, so once its corner sums fit in 32 bits so do theirs.
-    const Rect area{gameOrigin.x, gameOrigin.y, AddOrFault(gameOrigin.x, kProbeAreaWidth),
-                    AddOrFault(gameOrigin.y, kProbeAreaHeight)};
-    view_ = GameView(screen_.Capture(area), gameOrigin);
+    // One copy per step, of just the area the probes can read, as the screen shows it.
+    const Rect area = map.ToScreen(Rect{0, 0, kProbeAreaWidth, kProbeAreaHeight});
+    view_ = GameView(screen_.Capture(area), map);
 
     const Screen screen = RecognizeScreen(view_);
     // Reaching the end-of-level test with World Class off clears the count,
@@ -94,7 +93,7 @@ void PlayEngine::AnswerEndOfLevel() {
         ++replayCount_;
         if (replayCount_ > kReplaysBeforeMap) {
             const bool threeStars = replayCount_ == kThreeStarsCount;
-            if (clicks_.PressButton(pace_, threeStars ? kThreeStarsText : kBackToMap.text,
+            if (clicks_.PressButton(pace_, threeStars ? status::kThreeStars : kBackToMap.text,
                                     kBackToMap)) {
                 if (threeStars) window_.WaitMs(kThreeStarsExtraWaitMs);
                 replayCount_ = 0;
@@ -103,7 +102,7 @@ void PlayEngine::AnswerEndOfLevel() {
         }
         const std::string text =
             worldClassOn_ ? kReplay.text + std::to_string(kReplaysBeforeMap - replayCount_)
-                          : std::string(kReplayOnlyText);
+                          : std::string(status::kReplayOnly);
         clicks_.PressButton(pace_, text, kReplay);
         return;
     }
@@ -112,7 +111,7 @@ void PlayEngine::AnswerEndOfLevel() {
         if (clicks_.PressButton(pace_, kEndContinue)) replayCount_ = 0;
         return;
     }
-    window_.ShowStatusIfDifferent(kStatsText);
+    window_.ShowStatusIfDifferent(status::kStats);
     window_.WaitMs(kStatsWaitMs);
 }
 

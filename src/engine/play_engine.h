@@ -8,21 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "app/control_window.h"
-#include "app/run_driver.h"
 #include "engine/game_screens.h"
+#include "engine/play_step.h"
 #include "engine/sampling.h"
 #include "input/clicks.h"
 #include "platform/desktop.h"
 #include "platform/random.h"
 #include "platform/screen.h"
+#include "services/control_window.h"
 #include "settings/settings_store.h"
 
 namespace tarnby {
-
-// Top-left corners of the 16 card positions of the fixed board, offsets from
-// the game origin; element 0 is slot 1.
-using CardSlotTable = std::array<Point, 16>;
 
 // Which screen the captured picture shows: the first row of the cascade whose
 // probes all match, or the board when none does.
@@ -38,12 +34,9 @@ class PlayEngine final : public IPlayStep {
           random_(random),
           clicks_(window, desktop, random) {}
 
-    void SetCardSlots(const CardSlotTable& slots) { cardSlots_ = slots; }
-    const CardSlotTable& CardSlots() const { return cardSlots_; }
-
-    void PlayStep(Point gameOrigin) override;
-    // Clicks land only while this window is still under them, where the step saw it.
-    void SetPageWindow(WindowHandle page) override { page_ = page; }
+    void PlayStep(WindowHandle page, Point gameOrigin, int dpi) override;
+    // A step with no page window to check clicks against, at 100 % unless told.
+    void PlayStep(Point gameOrigin, int dpi = kBaseDpi) { PlayStep(0, gameOrigin, dpi); }
 
     // State that lives from step to step.
     std::int16_t ReplayCount() const { return replayCount_; }
@@ -51,7 +44,7 @@ class PlayEngine final : public IPlayStep {
     const std::array<Color, 5>& PileSignature() const { return pileSignature_; }
 
   private:
-    void RunStep(Point gameOrigin);
+    void RunStep(WindowHandle page, const GameMapping& map);
     void AnswerEndOfLevel();
     void ChooseLevel();
     void PlayCards();
@@ -64,8 +57,6 @@ class PlayEngine final : public IPlayStep {
     IScreenCapture& screen_;
     IRandom& random_;
     Clicks clicks_;
-    CardSlotTable cardSlots_{};
-    WindowHandle page_ = 0;
 
     std::int16_t replayCount_ = 0;
     std::array<Color, 5> pileSignature_{};

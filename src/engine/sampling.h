@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "input/game_mapping.h"
 #include "platform/screen.h"
 #include "platform/types.h"
 
@@ -57,24 +58,34 @@ constexpr Probe NearAny(std::int32_t dx, std::int32_t dy, std::initializer_list<
     return p;
 }
 
-// The step's captured picture seen from the game origin.
+// The step's captured picture seen in game pixels.
 class GameView {
   public:
     GameView() = default;
-    GameView(const Frame& frame, Point origin) : frame_(frame), origin_(origin) {}
+    GameView(const Frame& frame, const GameMapping& map) : frame_(frame), map_(map) {}
+    // At 100 %: game pixels are screen pixels from `origin`.
+    GameView(const Frame& frame, Point origin) : frame_(frame), map_(origin, kBaseDpi) {}
 
-    Point Origin() const { return origin_; }
+    Point Origin() const { return map_.Origin(); }
 
-    // The captured colour at offset (dx, dy); -1 outside the captured image.
+    // The captured colour of game pixel (dx, dy): the screen pixel that lies
+    // mostly inside it; -1 outside the captured image.
     Color PixelAt(std::int32_t dx, std::int32_t dy) const {
-        return frame_.PixelAt(static_cast<std::int64_t>(origin_.x) + dx,
-                              static_cast<std::int64_t>(origin_.y) + dy);
+        const Point p = map_.ToScreen(dx, dy);
+        return frame_.PixelAt(p.x, p.y);
     }
 
+    // A probe matches when any screen pixel of its game pixel's footprint does.
+    // At 100 % that is the one pixel. A browser that scales the page smoothly
+    // blends a game pixel into its neighbours at the footprint's edges, and
+    // the pixel nearest its centre is not always the least blended one.
     bool Matches(const Probe& probe) const {
-        const Color sample = PixelAt(probe.dx, probe.dy);
-        for (std::uint8_t i = 0; i < probe.count; ++i) {
-            if (ColorsNear(sample, probe.colors[i], probe.tolerance)) return true;
+        if (map_.Dpi() == kBaseDpi) return MatchesColor(PixelAt(probe.dx, probe.dy), probe);
+        const Rect f = map_.Footprint(probe.dx, probe.dy);
+        for (std::int32_t y = f.top; y < f.bottom; ++y) {
+            for (std::int32_t x = f.left; x < f.right; ++x) {
+                if (MatchesColor(frame_.PixelAt(x, y), probe)) return true;
+            }
         }
         return false;
     }
@@ -89,8 +100,15 @@ class GameView {
     }
 
   private:
+    static bool MatchesColor(Color sample, const Probe& probe) {
+        for (std::uint8_t i = 0; i < probe.count; ++i) {
+            if (ColorsNear(sample, probe.colors[i], probe.tolerance)) return true;
+        }
+        return false;
+    }
+
     Frame frame_;
-    Point origin_;
+    GameMapping map_;
 };
 
 }  // namespace tarnby

@@ -26,10 +26,11 @@ bool Clicks::ClickAt(std::int32_t x, std::int32_t y, std::int32_t ms) {
 }
 
 Point Clicks::RandomPointIn(const StepPace& pace, const Button& button) {
-    const std::int32_t dx = ScaledDraw(random_.Next(), button.w);
-    const std::int32_t dy = ScaledDraw(random_.Next(), button.h);
-    return {AddOrFault(AddOrFault(pace.origin.x, button.x0), dx),
-            AddOrFault(AddOrFault(pace.origin.y, button.y0), dy)};
+    const Rect game{button.x0, button.y0, AddOrFault(button.x0, button.w), AddOrFault(button.y0, button.h)};
+    const Rect screen = pace.map.ToScreen(game);
+    const std::int32_t dx = ScaledDraw(random_.Next(), screen.Width());
+    const std::int32_t dy = ScaledDraw(random_.Next(), screen.Height());
+    return {AddOrFault(screen.left, dx), AddOrFault(screen.top, dy)};
 }
 
 bool Clicks::PressButton(const StepPace& pace, const std::string& text, const Button& button) {
@@ -44,16 +45,16 @@ bool Clicks::PressBold(const StepPace& pace, const Button& button) {
     window_.ShowStatus(button.text);
     window_.WaitMs(HalfOf(pace.baseDelay));
     if (!window_.IsRunning()) return false;
-    IForm& form = window_.Form();
     bool clicked = false;
     {
-        form.SetLabelBold(LabelId::Info, true);
+        window_.SetStatusBold(true);
         // Bold must not outlive the click, even when a fault ends the step mid-way.
         struct BoldOff {
-            IForm& form;
-            ~BoldOff() { form.SetLabelBold(LabelId::Info, false); }
-        } boldOff{form};
-        window_.WaitMs(50);
+            ControlWindow& window;
+            ~BoldOff() { window.SetStatusBold(false); }
+        } boldOff{window_};
+        // Long enough for the user to see the bold line before the click.
+        window_.WaitMs(kBoldShowMs);
         const Point at = RandomPointIn(pace, button);
         clicked = ClickAt(at.x, at.y, 0);
     }

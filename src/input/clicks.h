@@ -6,26 +6,20 @@
 #include <cstdint>
 #include <string>
 
-#include "app/control_window.h"
+#include "input/button.h"
+#include "input/game_mapping.h"
 #include "platform/desktop.h"
 #include "platform/random.h"
+#include "services/control_window.h"
 
 namespace tarnby {
 
-// A game button: the status text that announces it, its rectangle as offsets
-// from the game origin, and the extra milliseconds waited after its click.
-struct Button {
-    const char* text;
-    std::int32_t x0;
-    std::int32_t y0;
-    std::int32_t w;
-    std::int32_t h;
-    std::int32_t extraMs;
-};
+// How long the status line shows bold before a card-play click.
+inline constexpr std::int32_t kBoldShowMs = 50;
 
 // What a press needs of the step it runs in.
 struct StepPace {
-    Point origin;            // the game area's top-left corner on the screen
+    GameMapping map;         // game pixels to screen pixels for this step
     std::int32_t baseDelay;  // the step's base delay in ms
 };
 
@@ -62,11 +56,10 @@ class Clicks {
     // itself has no wait; the after-wait follows once bold is off again.
     bool PressBold(const StepPace& pace, const Button& button);
 
-    ControlWindow& Window() { return window_; }
-
   private:
     bool PageStillUnder(Point target);
-    // origin + x0 + floor(r1 w), origin + y0 + floor(r2 h); r1 is drawn first.
+    // A random screen pixel of the button's rectangle as the screen shows it:
+    // left + floor(r1 * width), top + floor(r2 * height); r1 is drawn first.
     Point RandomPointIn(const StepPace& pace, const Button& button);
 
     ControlWindow& window_;

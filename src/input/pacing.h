@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "platform/random.h"
 
@@ -17,9 +18,11 @@ struct StepFault {};
 
 // a + b as a 32-bit signed sum; a sum that does not fit is a step fault.
 inline std::int32_t AddOrFault(std::int32_t a, std::int32_t b) {
-    std::int32_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) throw StepFault{};
-    return sum;
+    const std::int64_t sum = std::int64_t{a} + b;
+    if (sum < std::numeric_limits<std::int32_t>::min() || sum > std::numeric_limits<std::int32_t>::max()) {
+        throw StepFault{};
+    }
+    return static_cast<std::int32_t>(sum);
 }
 
 // Nearest integer, ties to the even one, whatever the FPU's rounding mode.

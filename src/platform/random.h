@@ -6,6 +6,11 @@
 
 namespace tarnby {
 
+// Every value is a multiple of 2^-24, so each is exact in a float.
+inline constexpr float kRandomStep = 1.0f / 16777216.0f;
+// The largest value a source gives: 1 - 2^-24.
+inline constexpr float kLargestRandom = 1.0f - kRandomStep;
+
 class IRandom {
 public:
     IRandom() = default;
@@ -24,7 +29,7 @@ class TwisterRandom final : public IRandom {
 public:
     void Seed(std::uint32_t seed) override { engine_.seed(seed); }
     float Next() override {
-        return static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f);
+        return static_cast<float>(engine_() >> 8) * kRandomStep;
     }
 
 private:

@@ -1,4 +1,4 @@
-#include "app/control_window.h"
+#include "services/control_window.h"
 
 namespace tarnby {
 

@@ -1,5 +1,6 @@
 // The services every subsystem shares through the control window: the run
-// state, the status line, the colour scheme and the event-serving wait.
+// state, the status line, the colour scheme and the event-serving wait. They
+// sit below every subsystem, so each can use them without reaching up.
 #pragma once
 
 #include <cstdint>
@@ -25,9 +26,6 @@ public:
     ControlWindow(const ControlWindow&) = delete;
     ControlWindow& operator=(const ControlWindow&) = delete;
 
-    IForm& Form() { return form_; }
-    IClock& Clock() { return clock_; }
-
     // Play runs exactly while the Start menu's caption is not "&Start".
     bool IsRunning() { return form_.MenuCaption(MenuId::Start) != kStartCaption; }
 
@@ -42,6 +40,7 @@ public:
 
     std::string Status() { return form_.LabelText(LabelId::Info); }
     void ShowStatus(const std::string& text) { form_.SetLabelText(LabelId::Info, text); }
+    void SetStatusBold(bool bold) { form_.SetLabelBold(LabelId::Info, bold); }
     // For findings without an action: written only when the line differs.
     void ShowStatusIfDifferent(const std::string& text);
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <string>
 
+#include "services/status_texts.h"
+
 namespace tarnby {
 namespace {
 
 // The three editable options: one row each; the commands differ only in their row.
 // The help text is `helpBefore` + the window's caption + `helpAfter`.
 struct OptionRow {
-    std::uint16_t slot;
-    const char* name;  // lblOption, and the menu caption before the value
-    bool clockText;    // the level shown as LevelToClock rather than in decimal
+    const SettingSpec& setting;
     MenuId menu;
     const char* saved;
     const char* helpBefore;
@@ -19,14 +19,14 @@ struct OptionRow {
 };
 
 constexpr OptionRow kOptionRows[] = {
-    {kSpeedSlot, "Speed", false, MenuId::Speed, "Speed saved",
+    {kSpeed, MenuId::Speed, status::kSpeedSaved,
      "This setting controls the overall game Speed for everything ",
      " clicks. If you are having any problems, lowering the Speed here could fix it. Please note "
      "that I "
      "sometimes program for tomorrow's computers, so the fastest 100 Speed might not work for "
      "everyone "
      "quite yet."},
-    {kFrequencySlot, "Frequency", true, MenuId::Frequency, "Frequency saved", "Would you like ",
+    {kFrequency, MenuId::Frequency, status::kFrequencySaved, "Would you like ",
      " to completely stop clicking once in a while? I have included an entire range of minutes "
      "(even "
      "seconds) to choose from. One great way to assist a sluggish game's java is to pause very "
@@ -34,7 +34,7 @@ constexpr OptionRow kOptionRows[] = {
      "every couple of seconds. Set this Frequency option to force random breaks as often as you "
      "need "
      "them."},
-    {kDurationSlot, "Duration", true, MenuId::Duration, "Duration saved",
+    {kDuration, MenuId::Duration, status::kDurationSaved,
      "This option stores the actual number of minutes that the auto will stop and snoozy for you. "
      "With "
      "nothing being clicked, it will appear that you have stepped away from your machine for the "
@@ -45,13 +45,9 @@ constexpr OptionRow kOptionRows[] = {
 
 const OptionRow* RowOf(std::uint16_t slot) {
     for (const OptionRow& row : kOptionRows) {
-        if (row.slot == slot) return &row;
+        if (row.setting.slot == slot) return &row;
     }
     return nullptr;
-}
-
-std::string LevelText(const OptionRow& row, int level) {
-    return row.clockText ? LevelToClock(level) : std::to_string(level);
 }
 
 }  // namespace
@@ -62,7 +58,7 @@ void OptionsEditor::mnuDuration_Click() { OpenEditor(kDurationSlot); }
 
 void OptionsEditor::OpenEditor(std::uint16_t slot) {
     const OptionRow& row = *RowOf(slot);
-    IForm& form = window_.Form();
+    IForm& form = form_;
     window_.ApplyTheme(kEditColor);
     form.SetMenuVisible(MenuId::Start, false);
     form.SetMenuVisible(MenuId::Options, false);
@@ -70,8 +66,8 @@ void OptionsEditor::OpenEditor(std::uint16_t slot) {
     const int v = settings_.Get(slot);
     // Reports a change (and so runs scrBar_Change) only when the value differs.
     form.SetScrollValue(v);
-    window_.ShowStatus(LevelText(row, v));
-    form.SetLabelText(LabelId::Option, row.name);
+    window_.ShowStatus(LevelText(row.setting, v));
+    form.SetLabelText(LabelId::Option, row.setting.name);
     const int h =
         form.FitLabelHeight(LabelId::Talk, row.helpBefore + form.Caption() + row.helpAfter);
     // Grow downward: the top edge stays where it is.
@@ -86,11 +82,11 @@ void OptionsEditor::OpenEditor(std::uint16_t slot) {
 void OptionsEditor::scrBar_Change() {
     const OptionRow* row = RowOf(editedSlot_);
     if (row == nullptr) return;
-    window_.ShowStatus(LevelText(*row, window_.Form().ScrollValue()));
+    window_.ShowStatus(LevelText(row->setting, form_.ScrollValue()));
 }
 
 void OptionsEditor::mnuSave_Click() {
-    IForm& form = window_.Form();
+    IForm& form = form_;
     window_.ApplyTheme(kIdleColor);
     // The scroll bar keeps to 0..100; the clamp only guards the one-byte cell.
     const int v = std::clamp(form.ScrollValue(), 0, 100);
@@ -111,23 +107,23 @@ void OptionsEditor::mnuSave_Click() {
     settings_.Set(editedSlot_, static_cast<std::uint8_t>(v));
     const bool stored = settings_.SaveSettingsFile();
     // The menu shows the level in use, which is the one in memory either way.
-    form.SetMenuCaption(row->menu, std::string(row->name) + "  " + LevelText(*row, v));
-    window_.ShowStatus(stored ? row->saved : kSettingsNotSaved);
+    form.SetMenuCaption(row->menu, MenuCaption(row->setting, v));
+    window_.ShowStatus(stored ? row->saved : status::kSettingsNotSaved);
 }
 
 void OptionsEditor::mnuWorld_Click() {
-    IForm& form = window_.Form();
+    IForm& form = form_;
     std::uint8_t next = 0;
     if (settings_.Get(kWorldClassSlot) == 0) {
-        window_.ShowStatus("Attempt 3 stars!");
+        window_.ShowStatus(status::kAttemptThreeStars);
         form.SetMenuChecked(MenuId::World, true);
         next = 1;
     } else {
-        window_.ShowStatus("Replay button only");
+        window_.ShowStatus(status::kReplayOnly);
         form.SetMenuChecked(MenuId::World, false);
     }
     settings_.Set(kWorldClassSlot, next);
-    if (!settings_.SaveSettingsFile()) window_.ShowStatus(kSettingsNotSaved);
+    if (!settings_.SaveSettingsFile()) window_.ShowStatus(status::kSettingsNotSaved);
 }
 
 }  // namespace tarnby

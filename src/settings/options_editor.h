@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-#include "app/control_window.h"
+#include "platform/form.h"
+#include "services/control_window.h"
 #include "settings/settings_store.h"
 
 namespace tarnby {
@@ -13,12 +14,11 @@ namespace tarnby {
 // The window grows by the fitted help text's height plus this much, which
 // brings the scroll bar and the option's name into view below the status line.
 inline constexpr int kEditorExtraHeight = 50;
-inline constexpr const char* kSettingsNotSaved = "Settings not saved";
 
 class OptionsEditor {
   public:
-    OptionsEditor(ControlWindow& window, SettingsStore& settings)
-        : window_(window), settings_(settings) {}
+    OptionsEditor(ControlWindow& window, IForm& form, SettingsStore& settings)
+        : window_(window), form_(form), settings_(settings) {}
     OptionsEditor(const OptionsEditor&) = delete;
     OptionsEditor& operator=(const OptionsEditor&) = delete;
 
@@ -35,6 +35,7 @@ class OptionsEditor {
     void OpenEditor(std::uint16_t slot);
 
     ControlWindow& window_;
+    IForm& form_;
     SettingsStore& settings_;
     std::uint16_t editedSlot_ = 0;
     // What opening the editor added to the window's height, so that Save puts

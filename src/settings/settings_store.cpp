@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/control_window.h"
+#include "services/control_window.h"
 
 namespace tarnby {
 
@@ -20,32 +20,57 @@ std::int32_t LevelToSeconds(std::int32_t level) {
         sum = sum + term;
     }
     const auto seconds = static_cast<std::int32_t>(std::floor(sum));
+    // The series stops just short of an hour at level 100; the top of the
+    // scale is shown as a full 59:59 instead.
     return seconds == 3592 ? 3599 : seconds;
 }
 
 std::string LevelToClock(std::int32_t level) { return SecondsToClock(LevelToSeconds(level)); }
 
-void SettingsStore::LoadSettingsFile(const std::string& appDir) {
+std::string LevelText(const SettingSpec& setting, int level) {
+    return setting.clockText ? LevelToClock(level) : std::to_string(level);
+}
+
+std::string MenuCaption(const SettingSpec& setting, int level) {
+    return std::string(setting.name) + "  " + LevelText(setting, level);
+}
+
+SettingsLoad SettingsStore::LoadSettingsFile(const std::string& appDir) {
     path_ = appDir + kSettingsFileName;
-    std::vector<std::uint8_t> bytes;
-    if (files_.OpenForAppendLength(path_) == static_cast<std::int64_t>(kSettingsSize) &&
-        files_.ReadAll(path_, bytes) && bytes.size() == kSettingsSize) {
-        std::copy(bytes.begin(), bytes.end(), cells_.begin());
-    } else {
-        cells_.fill(255);
+    keepFile_ = false;
+    cells_.fill(255);
+    const std::int64_t length = files_.OpenForAppendLength(path_);
+    if (length == -1) {
+        // Not opened: either there is no file and none could be made (the
+        // folder is read-only), or a file is there that we may not touch.
+        if (!files_.Exists(path_)) return SettingsLoad::Defaults;
+        keepFile_ = true;
+        return SettingsLoad::Unreadable;
     }
+    if (length != static_cast<std::int64_t>(kSettingsSize)) return SettingsLoad::Defaults;
+    std::vector<std::uint8_t> bytes;
+    if (!files_.ReadAll(path_, bytes) || bytes.size() != kSettingsSize) {
+        keepFile_ = true;
+        return SettingsLoad::Unreadable;
+    }
+    std::copy(bytes.begin(), bytes.end(), cells_.begin());
+    return SettingsLoad::Read;
 }
 
 bool SettingsStore::SaveSettingsFile() {
-    if (path_.empty()) return false;
+    if (path_.empty() || keepFile_) return false;
     return files_.ReplaceAtomically(path_, cells_.data(), cells_.size());
 }
 
-std::uint8_t SettingsStore::Correct(std::uint16_t slot, std::uint8_t maximum, std::uint8_t fallback) {
-    std::uint8_t v = Get(slot);
-    if (v > maximum) v = fallback;
-    Set(slot, v);
+std::uint8_t SettingsStore::Correct(const SettingSpec& setting) {
+    std::uint8_t v = Get(setting.slot);
+    if (v > setting.maximum) v = setting.fallback;
+    Set(setting.slot, v);
     return v;
+}
+
+Settings SettingsStore::Current() const {
+    return {Get(kSpeed.slot), Get(kFrequency.slot), Get(kDuration.slot), Get(kWorldClass.slot) == 1};
 }
 
 }  // namespace tarnby

@@ -1,5 +1,6 @@
 #include "tools/desktop_snapshot.h"
 
+#include "services/status_texts.h"
 #include "tools/bitmap_file.h"
 
 namespace tarnby {
@@ -17,19 +18,19 @@ std::string PictureMessage(const std::string& picturePath) {
 }
 
 void DesktopSnapshot::mnuPicture_Click(const std::string& appDir) {
-    IForm& form = window_.Form();
+    IForm& form = form_;
     const std::string path = appDir + kPictureFileName;
     form.SetVisible(false);
     window_.PauseMs(kHideSettleMs);
     if (!CaptureAndWrite(path)) {
         // A failed copy or write must not leave the user without the window,
         // nor claim a picture that is not there.
-        window_.ShowStatus(kPictureNotSaved);
+        window_.ShowStatus(status::kPictureNotSaved);
         form.SetVisible(true);
         return;
     }
     window_.PauseMs(kAfterWriteMs);
-    window_.ShowStatus(kPictureSaved);
+    window_.ShowStatus(status::kPictureSaved);
     form.SetVisible(true);
     form.ShowMessage(PictureMessage(path), kPictureTitle, MessageIcon::Exclamation);
 }

@@ -4,16 +4,15 @@
 
 #include <string>
 
-#include "app/control_window.h"
 #include "platform/files.h"
+#include "platform/form.h"
 #include "platform/screen.h"
+#include "services/control_window.h"
 
 namespace tarnby {
 
 inline constexpr const char* kPictureFileName = "Tarnby.bmp";
 inline constexpr const char* kPictureTitle = "Picture";
-inline constexpr const char* kPictureSaved = "Picture saved";
-inline constexpr const char* kPictureNotSaved = "Picture not saved";
 
 // Pauses around the copy: the first lets the hidden window vanish from the
 // screen, the others let the system settle before and after the file is written.
@@ -26,8 +25,8 @@ std::string PictureMessage(const std::string& picturePath);
 
 class DesktopSnapshot {
   public:
-    DesktopSnapshot(ControlWindow& window, IScreenCapture& screen, IFileStore& files)
-        : window_(window), screen_(screen), files_(files) {}
+    DesktopSnapshot(ControlWindow& window, IForm& form, IScreenCapture& screen, IFileStore& files)
+        : window_(window), form_(form), screen_(screen), files_(files) {}
     DesktopSnapshot(const DesktopSnapshot&) = delete;
     DesktopSnapshot& operator=(const DesktopSnapshot&) = delete;
 
@@ -37,6 +36,7 @@ class DesktopSnapshot {
     bool CaptureAndWrite(const std::string& path);
 
     ControlWindow& window_;
+    IForm& form_;
     IScreenCapture& screen_;
     IFileStore& files_;
 };

@@ -21,6 +21,16 @@ void FakeForm::At(Tick at, std::function<void()> action) {
     scripted_.push_back({at, scriptedOrder_++, std::move(action)});
 }
 
+void FakeForm::RunFor(std::int32_t ms) {
+    const Tick until = TickAdd(clock_.now, ms);
+    for (;;) {
+        PumpEvents();
+        const std::int32_t left = TickDiff(until, clock_.now);
+        if (left <= 0) return;
+        WaitForEvent(left);
+    }
+}
+
 void FakeForm::ClickMenuAt(Tick at, MenuId menu) {
     At(at, [this, menu] {
         if (MenuEnabled(menu) && MenuVisible(menu) && events_ != nullptr) events_->OnMenu(menu);

@@ -48,6 +48,8 @@ public:
     void Post(std::function<void()> action) { At(clock_.now, std::move(action)); }
     // Simulates the user choosing a menu command during an event pass.
     void ClickMenuAt(Tick at, MenuId menu);
+    // The message loop until virtual time has moved on by `ms`.
+    void RunFor(std::int32_t ms);
 
     void SetEvents(IFormEvents* events) override { events_ = events; }
     std::string Caption() override { return "Tarnby"; }
