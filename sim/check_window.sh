@@ -4,7 +4,8 @@
 #
 #   sim/check_window.sh BUILD_DIR [OUT_DIR]
 #
-# Needs DISPLAY and WINEPREFIX set, and no other practice game window open.
+# Needs DISPLAY and WINEPREFIX set, and no other practice game window open. SCALE=S shows the
+# page at that scale (game and checker get --scale S).
 set -u
 build=${1:?build dir}
 out=${2:-/tmp/practice-window}
@@ -12,6 +13,11 @@ mkdir -p "$out"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 log="$out/game.log"
 rm -f "$log"
+scale=()
+[ -n "${SCALE:-}" ] && scale=(--scale "$SCALE")
+# The page area after "page=848x600", in screen pixels.
+page_w=$(echo "scale=0; (848 * ${SCALE:-1} + 0.5) / 1" | bc)
+page_h=$(echo "scale=0; (600 * ${SCALE:-1} + 0.5) / 1" | bc)
 
 # The game; ended on any exit so that no window outlives the script.
 pid=""
@@ -40,7 +46,7 @@ checks=(
 )
 
 wine "$build/sim/PracticeGame.exe" --pos 40,40 --log "$log" --script "$script" --no-desktop-watch \
-  >"$out/game.out" 2>&1 &
+  "${scale[@]}" >"$out/game.out" 2>&1 &
 pid=$!
 for _ in $(seq 1 100); do
   grep -q '"ev":"start"' "$log" 2>/dev/null && break
@@ -54,7 +60,7 @@ for item in "${checks[@]}"; do
   now=$(date +%s.%N)
   pause=$(echo "$start + $at - $now" | bc)
   [ "${pause:0:1}" != "-" ] && sleep "$pause"
-  timeout 30 wine "$build/sim/ProbeCheck.exe" >"$out/at$at.raw" 2>&1
+  timeout 30 wine "$build/sim/ProbeCheck.exe" "${scale[@]}" >"$out/at$at.raw" 2>&1
   tr -d '\r' <"$out/at$at.raw" >"$out/at$at.txt"
   bad=""
   for kv in $want; do grep -qx -- "$kv" "$out/at$at.txt" || bad="$bad $kv"; done
@@ -79,6 +85,7 @@ fi
 wait "$pid" 2>/dev/null
 pid=""
 grep -q '"ev":"summary"' "$log" || { echo "FAIL no summary in the log"; failures=$((failures + 1)); }
-grep -q '"page":\[[0-9-]*,[0-9-]*,848,600\]' "$log" || { echo "FAIL page=848x600 never logged"; failures=$((failures + 1)); }
+grep -q "\"page\":\[[0-9-]*,[0-9-]*,$page_w,$page_h\]" "$log" ||
+  { echo "FAIL page=${page_w}x$page_h never logged"; failures=$((failures + 1)); }
 echo "$failures check(s) failed; log in $log"
 exit $((failures > 0))

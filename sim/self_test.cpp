@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -144,6 +145,7 @@ class SelfTest {
             probeExact_ += d == 0 ? 1 : 0;
             probeWithin7_ += d < 7 ? 1 : 0;
             worstDifference_ = std::max(worstDifference_, d);
+            if (d >= 7) ++missesAt_[{x, y}];
         }
     }
 
@@ -155,7 +157,15 @@ class SelfTest {
                       "\"within_7\":%d,\"worst_difference\":%d",
                       scale_, RenderName(render_), probeReads_, probeExact_, probeWithin7_,
                       worstDifference_);
-        return text;
+        // Where reads missed by 7 or more: "x,y:reads;..."
+        std::string fields = text;
+        fields += ",\"misses_at\":\"";
+        for (const auto& [point, count] : missesAt_) {
+            std::snprintf(text, sizeof text, "%s%d,%d:%d", fields.back() == '"' ? "" : ";",
+                          point.first, point.second, count);
+            fields += text;
+        }
+        return fields + "\"";
     }
 
     void Expect(bool ok, const std::string& what) {
@@ -309,6 +319,7 @@ class SelfTest {
     int screenWidth_ = 0, screenHeight_ = 0;
     std::vector<std::uint32_t> screen_;  // the scaled page area, rows of 0x00RRGGBB
     int probeReads_ = 0, probeExact_ = 0, probeWithin7_ = 0, worstDifference_ = 0;
+    std::map<std::pair<int, int>, int> missesAt_;
 };
 
 }  // namespace
