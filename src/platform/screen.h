@@ -14,12 +14,20 @@ struct Frame {
     Rect area;                        // screen rectangle the pixels cover
     const std::uint32_t* pixels = nullptr;
     std::int32_t stride = 0;          // pixels per row
+    // A frame can instead be read one call per pixel: the benchmark's baseline
+    // reads a screen copy with GetPixel behind the very same engine decisions.
+    // Every real capture leaves these empty.
+    Color (*readPixel)(const void* source, std::int32_t x, std::int32_t y) = nullptr;
+    const void* source = nullptr;
 
     Color PixelAt(std::int64_t x, std::int64_t y) const {
-        if (pixels == nullptr || x < area.left || y < area.top || x >= area.right ||
-            y >= area.bottom) {
+        if (x < area.left || y < area.top || x >= area.right || y >= area.bottom) {
             return kInvalidColor;
         }
+        if (readPixel != nullptr) {
+            return readPixel(source, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+        }
+        if (pixels == nullptr) return kInvalidColor;
         const std::uint32_t p =
             pixels[static_cast<std::size_t>(y - area.top) * static_cast<std::size_t>(stride) +
                    static_cast<std::size_t>(x - area.left)];
