@@ -90,6 +90,10 @@ CONF
     xorg_dual_down
     return 1
   fi
+  # One full query after the change: the dummy driver reports DUMMY1 as connected only
+  # once its outputs are probed again, and Wine reads the cached state (without this
+  # it saw one monitor).
+  xrandr --query >/dev/null 2>&1
   xorg_dual_log "display $DISPLAY: DUMMY0 primary, DUMMY1 $side of it (Xorg pid $XORG_DUAL_PID)"
   return 0
 }

@@ -498,6 +498,44 @@ def window(run):
     run.expect(len([c for c in seg.clicks if c["t"] > 0]) > 0, "Tarnby played")
 
 
+def desktop(run):
+    """The game on another monitor (or dragged between monitors mid-play): played there,
+    every click on what it aimed at and inside the page, nothing pressed outside it.
+    layout.json in the folder (written by desktops.sh) names the monitors the page area
+    must lie on, in order, as [left, right) ranges of screen x."""
+    check_common(run)
+    layout_file = run.folder / "layout.json"
+    layout = json.loads(layout_file.read_text()) if layout_file.exists() else {}
+    wanted = layout.get("monitors", [])
+    seg = run.segments[0] if run.segments else None
+    if seg is None:
+        return
+    windows = [w for w in seg.of("window") if not w.get("minimized")]
+    places = []  # the monitors the page area lay on, in order, without repeats
+    for w in windows:
+        x, _, width, _ = w["page"]
+        at = next((i for i, (lo, hi) in enumerate(wanted) if lo <= x and x + width <= hi), None)
+        if not places or places[-1] != at:
+            places.append(at)
+    if wanted:
+        run.expect(places == list(range(len(wanted))),
+                   "the page area lay on the monitors in turn: " + " then ".join(
+                       f"x {lo}..{hi}" for lo, hi in wanted),
+                   "pages at " + ", ".join(str(w["page"][:2]) for w in windows[:8]))
+    clicks = seg.clicks
+    # Clicks after each move: play went on wherever the window was.
+    moved = [w["t"] for w in windows[1:] if w["page"][:2] != windows[0]["page"][:2]]
+    for t in sorted({moved[0], moved[-1]}) if moved else []:
+        after = [c for c in clicks if c["t"] > t]
+        run.expect(len(after) > 0, f"clicks went on after the window moved at {t} ms",
+                   f"{len(after)} clicks")
+    ends = seg.of("level_end")
+    run.expect(len(ends) >= 1, "levels were played to their end", f"{len(ends)} levels")
+    run.figure("levels", len(ends))
+    missed = sum(1 for c in clicks if c["hit"] == "nothing" or c["hit"].startswith("split:"))
+    run.figure("missed", missed, f"{missed} of {len(clicks)} clicks on nothing or split")
+
+
 SCENARIOS = {
     "world-class": world_class,
     "nine-replays": nine_replays,
@@ -505,6 +543,7 @@ SCENARIOS = {
     "pause": pause,
     "breaks": breaks,
     "window": window,
+    "desktop": desktop,
 }
 
 
