@@ -36,12 +36,16 @@ constexpr wchar_t kClockClass[] = L"PracticeGameClock";
 constexpr std::uint32_t kPageColor = 0xECEEF2;  // RGB(236, 238, 242) as a DIB pixel
 constexpr UINT kDpiChanged = 0x02E0;            // WM_DPICHANGED
 
+}  // namespace
+
 // Functions of Windows 10 1607 and later, looked up so that the game starts on older systems.
 template <class Fn>
 Fn User32(const char* name) {
     FARPROC f = ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), name);
     return reinterpret_cast<Fn>(reinterpret_cast<void*>(f));
 }
+
+namespace {
 
 // The dpi a window is shown at; without a window (or GetDpiForWindow) the screen's.
 UINT WindowDpi(HWND hwnd) {
@@ -617,6 +621,11 @@ class App {
 }  // namespace practice
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    // Draw at the monitor's own dpi, as the browser does, rather than be stretched by Windows.
+    // (Wine makes every process per-monitor aware and refuses this call.)
+    using SetAwareness = BOOL(WINAPI*)(HANDLE);
+    if (auto setAwareness = practice::User32<SetAwareness>("SetProcessDpiAwarenessContext"))
+        setAwareness(reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-4)));  // per monitor v2
     int argc = 0;
     wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
     std::vector<std::wstring> args;

@@ -2,6 +2,7 @@
 #include "self_test.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -146,7 +147,24 @@ class SelfTest {
             probeWithin7_ += d < 7 ? 1 : 0;
             worstDifference_ = std::max(worstDifference_, d);
             if (d >= 7) ++missesAt_[{x, y}];
+            int best = BestInFootprint(x, y, want);
+            footprintExact_ += best == 0 ? 1 : 0;
+            footprintWithin7_ += best < 7 ? 1 : 0;
         }
+    }
+
+    // The closest any screen pixel whose centre lies in game pixel (x, y) comes to `want`: a
+    // player that reads the best of those instead of the mapped pixel alone.
+    int BestInFootprint(int x, int y, int want) const {
+        auto first = [this](int g) { return static_cast<int>(std::ceil(g * scale_ - 0.5)); };
+        int best = 255;
+        for (int sy = first(y); sy < std::min(first(y + 1), screenHeight_); ++sy)
+            for (int sx = first(x); sx < std::min(first(x + 1), screenWidth_); ++sx) {
+                std::uint32_t p = screen_[static_cast<std::size_t>(sy) * screenWidth_ + sx];
+                int c = static_cast<int>(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
+                best = std::min(best, ChannelDifference(want, c));
+            }
+        return best;
     }
 
     std::string ScaleSummary() const {
@@ -154,9 +172,10 @@ class SelfTest {
         char text[200];
         std::snprintf(text, sizeof text,
                       ",\"scale\":%g,\"render\":\"%s\",\"probe_reads\":%d,\"exact\":%d,"
-                      "\"within_7\":%d,\"worst_difference\":%d",
+                      "\"within_7\":%d,\"worst_difference\":%d,\"footprint_exact\":%d,"
+                      "\"footprint_within_7\":%d",
                       scale_, RenderName(render_), probeReads_, probeExact_, probeWithin7_,
-                      worstDifference_);
+                      worstDifference_, footprintExact_, footprintWithin7_);
         // Where reads missed by 7 or more: "x,y:reads;..."
         std::string fields = text;
         fields += ",\"misses_at\":\"";
@@ -319,6 +338,7 @@ class SelfTest {
     int screenWidth_ = 0, screenHeight_ = 0;
     std::vector<std::uint32_t> screen_;  // the scaled page area, rows of 0x00RRGGBB
     int probeReads_ = 0, probeExact_ = 0, probeWithin7_ = 0, worstDifference_ = 0;
+    int footprintExact_ = 0, footprintWithin7_ = 0;
     std::map<std::pair<int, int>, int> missesAt_;
 };
 
