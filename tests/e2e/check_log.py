@@ -514,21 +514,21 @@ def desktop(run):
     places = []  # the monitors the page area lay on, in order, without repeats
     for w in windows:
         x, _, width, _ = w["page"]
-        at = next((i for i, (lo, hi) in enumerate(wanted) if lo <= x and x + width <= hi), None)
+        at = next(([lo, hi] for lo, hi in wanted if lo <= x and x + width <= hi), None)
         if not places or places[-1] != at:
             places.append(at)
     if wanted:
-        run.expect(places == list(range(len(wanted))),
+        run.expect(places == [list(r) for r in wanted],
                    "the page area lay on the monitors in turn: " + " then ".join(
                        f"x {lo}..{hi}" for lo, hi in wanted),
                    "pages at " + ", ".join(str(w["page"][:2]) for w in windows[:8]))
+    # Play went on wherever the window was: clicks after each move, before the next.
     clicks = seg.clicks
-    # Clicks after each move: play went on wherever the window was.
-    moved = [w["t"] for w in windows[1:] if w["page"][:2] != windows[0]["page"][:2]]
-    for t in sorted({moved[0], moved[-1]}) if moved else []:
-        after = [c for c in clicks if c["t"] > t]
+    moves = [b["t"] for a, b in zip(windows, windows[1:]) if a["page"][:2] != b["page"][:2]]
+    for t, until in zip(moves, moves[1:] + [float("inf")]):
+        after = [c for c in clicks if t < c["t"] < until]
         run.expect(len(after) > 0, f"clicks went on after the window moved at {t} ms",
-                   f"{len(after)} clicks")
+                   f"{len(after)} clicks before the next move")
     ends = seg.of("level_end")
     run.expect(len(ends) >= 1, "levels were played to their end", f"{len(ends)} levels")
     run.figure("levels", len(ends))
