@@ -1,0 +1,83 @@
+#!/bin/bash
+# Clicks the practice game's title screen at the screen pixels where game pixels just outside
+# and just inside the Play button (380,543 40x17) are read, at a display scale, and checks
+# that the game heard each click at that game pixel and hit what lies there.
+#
+#   [SCALE=1.5] sim/check_clicks.sh BUILD_DIR [OUT_DIR]
+#
+# Without SCALE the game takes the prefix's dpi / 96; the scale is read from its log.
+#
+# Needs DISPLAY, WINEPREFIX and xdotool; no window manager (nothing may cover the game).
+set -u
+build=${1:?build dir}
+out=${2:-/tmp/practice-clicks}
+scale=()
+[ -n "${SCALE:-}" ] && scale=(--scale "$SCALE")
+mkdir -p "$out"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+log="$out/game.log"
+rm -f "$log"
+
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  fi
+  pid=""
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# game point | what the click must hit; the last one leaves the title screen. 381,541 and
+# 377,561 are game pixels whose mapped screen pixel starts in the game pixel before them at
+# 1.25 (a click must count where the screen pixel's centre lies).
+clicks=(
+  "379,543|nothing" "380,542|nothing" "420,559|nothing" "419,560|nothing" "381,541|nothing"
+  "377,561|nothing" "419,559|button:Play"
+)
+
+wine "$build/sim/PracticeGame.exe" --start title --freeze --pos 0,0 "${scale[@]}" --log "$log" \
+  --no-desktop-watch --duration 30 >"$out/game.out" 2>&1 &
+pid=$!
+for _ in $(seq 1 100); do
+  grep -q '"ev":"window"' "$log" 2>/dev/null && break
+  sleep 0.1
+done
+sleep 1
+page=$(grep '"ev":"window"' "$log" | tail -1 | sed -E 's/.*"page":\[(-?[0-9]+),(-?[0-9]+),.*/\1 \2/')
+read -r px py <<<"$page"
+if [ -z "${py:-}" ]; then
+  echo "FAIL the game showed no window"
+  exit 1
+fi
+s=$(grep '"ev":"window"' "$log" | tail -1 | sed -nE 's/.*"scale":([0-9.]+).*/\1/p')
+s=${s:-1}
+
+failures=0
+n=0
+for item in "${clicks[@]}"; do
+  point=${item%%|*}
+  want=${item#*|}
+  gx=${point%,*}
+  gy=${point#*,}
+  # The mapped pixel: floor((g + 0.5) * s) from the page area's corner.
+  sx=$((px + $(echo "scale=0; (($gx + 0.5) * $s) / 1" | bc)))
+  sy=$((py + $(echo "scale=0; (($gy + 0.5) * $s) / 1" | bc)))
+  timeout 10 xdotool mousemove "$sx" "$sy" click 1
+  n=$((n + 1))
+  for _ in $(seq 1 30); do
+    [ "$(grep -c '"ev":"click"' "$log")" -ge "$n" ] && break
+    sleep 0.1
+  done
+  got=$(grep '"ev":"click"' "$log" | sed -n "${n}p")
+  if echo "$got" | grep -q "\"x\":$gx,\"y\":$gy[,}].*\"hit\":\"$want\""; then
+    echo "ok   $point -> $want (screen $sx,$sy)"
+  else
+    echo "FAIL $point: expected $want at game pixel $point, got ${got:-no click}"
+    failures=$((failures + 1))
+  fi
+done
+cleanup
+echo "$failures click(s) failed at scale $s; log in $log"
+exit $((failures > 0))
