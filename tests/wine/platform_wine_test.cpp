@@ -14,6 +14,7 @@
 #include "game_window.h"
 #include "harness.h"
 #include "platform/win32/menu_ids.h"
+#include "platform/win32/scoped_win.h"
 #include "platform/win32/win_desktop.h"
 #include "platform/win32/win_files.h"
 #include "platform/win32/win_form.h"
@@ -281,19 +282,18 @@ TEST_F(WinFormTest, TimersKeepTheirRhythmAndStopWhenDisabled) {
 // The wait blocks until a message arrives, not until its deadline.
 TEST_F(WinFormTest, WaitForEventEndsWhenAMessageArrives) {
     form.PumpEvents();
-    HANDLE thread = ::CreateThread(
+    win32::ScopedHandle thread(::CreateThread(
         nullptr, 0,
         [](LPVOID hwnd) -> DWORD {
             ::Sleep(100);
             ::PostMessageW(static_cast<HWND>(hwnd), WM_NULL, 0, 0);
             return 0;
         },
-        form.Handle(), 0, nullptr);
+        form.Handle(), 0, nullptr));
     const DWORD start = ::GetTickCount();
     form.WaitForEvent(10000);
     const DWORD waited = ::GetTickCount() - start;
-    ::WaitForSingleObject(thread, INFINITE);
-    ::CloseHandle(thread);
+    ::WaitForSingleObject(thread.Get(), INFINITE);
     EXPECT_LT(waited, 5000u);
     std::printf("a posted message ended the wait after %lu ms (posted at ~100 ms)\n", waited);
 }
@@ -357,12 +357,12 @@ TEST(WinFileStore, ReplaceOfALockedFileFailsAndKeepsTheOldBytes) {
     const std::wstring target = folder.File(L"Kestrelworks.sav");
     const std::vector<unsigned char> old(1024, 1);
     ASSERT_TRUE(WriteFileBytes(target, old));
-    HANDLE lock =
-        ::CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    win32::ScopedHandle lock(
+        ::CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(lock.Valid());
     const std::vector<std::uint8_t> fresh(1024, 2);
     EXPECT_FALSE(files.ReplaceAtomically(Utf8(target), fresh.data(), fresh.size()));
-    ::CloseHandle(lock);
+    lock.Close();
 
     std::vector<unsigned char> after;
     ASSERT_TRUE(ReadFileBytes(target, after));
