@@ -1,6 +1,6 @@
 // The timing program: Tarnby's play step, waits and footprint measured beside
-// the straightforward "literal" design, under Wine or on Windows. Prints medians and
-// ratios of one run; exits non-zero when a check fails.
+// a GetPixel baseline and a spinning wait, under Wine or on Windows. Prints
+// medians and ratios of one run; exits non-zero when a check fails.
 //
 //   TarnbyTiming.exe steps [--rounds N]
 //   TarnbyTiming.exe waits [--repeats N]

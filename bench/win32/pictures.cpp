@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/game_screens.h"
-#include "settings/startup.h"
 
 namespace tarnby::bench {
 
@@ -111,12 +110,12 @@ const std::vector<PictureCase>& PictureCases() {
              PaintBoard(p);
              for (const Probe& probe : kFixedLayout) p.Paint(probe.dx, probe.dy, probe.colors[0]);
              // Only the last slot is open, so all 16 are probed.
-             const Point slot16 = ParseCardSlots(kCardSlotItems)[15];
+             const Point slot16 = kCardSlots[15];
              for (Point d : {Point{1, 1}, Point{70, 94}, Point{1, 94}, Point{70, 1}})
                  p.Paint(slot16.x + d.x, slot16.y + d.y, kCardFace);
          }},
         // The full colour scan: every grid point read, none matches.
-        {"BoardColourScanEmpty", false, true, kNoOpenCardsText, kScanGridPoints, PaintBoard},
+        {"BoardColourScanEmpty", false, true, status::kNoOpenCards, kScanGridPoints, PaintBoard},
         // Every grid point matches: all of them are clicked (on a desktop that ignores clicks).
         {"BoardColourScanFull", false, true, "Clicked: 3800", kScanGridPoints,
          [](GamePicture& p) {

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "app/control_window.h"
 #include "input/clicks.h"
 #include "platform/random.h"
 #include "platform/win32/menu_ids.h"
 #include "platform/win32/win_clock.h"
 #include "platform/win32/win_desktop.h"
 #include "platform/win32/win_form.h"
+#include "services/control_window.h"
 #include "timing.h"
 
 namespace tarnby::bench {
@@ -445,7 +445,7 @@ int RunPlayBench(const PlayOptions& o) {
     std::printf(
         "wineserver with the practice game alone: %.2f %% of a core (before %.2f, after %.2f)\n",
         100 * idleRate, 100 * idleBefore, 100 * idleAfter);
-    std::printf("\n%-44s %12s %12s %8s\n", "share of one core", "literal", "Tarnby", "ratio");
+    std::printf("\n%-44s %12s %12s %8s\n", "share of one core", "spinning", "Tarnby", "ratio");
     std::printf("%-44s %10.1f %% %10.2f %% %8.0f\n", "the process itself", 100 * spinShare,
                 100 * tarnbyShare, tarnbyShare > 0 ? spinShare / tarnbyShare : 0);
     std::printf("%-44s %10.1f %% %10.2f %%\n", "wineserver time it causes (minus game alone)",

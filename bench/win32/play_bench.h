@@ -1,6 +1,6 @@
 // The part of the timing program that watches other processes: Tarnby playing
 // the practice game (CPU, wineserver CPU, working set, pause latency), an empty
-// window (start-up time and working set) and the literal design's spinning wait.
+// window (start-up time and working set) and the spinning wait.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-// The literal design's wait as a program of its own: a window, then nothing
+// The spinning wait as a program of its own: a window, then nothing
 // but back-to-back spinning waits (events, run state, tick count, again) for
 // the given number of seconds. The timing program measures what it costs.
 //   SpinWait.exe SECONDS
@@ -6,7 +6,7 @@
 
 #include <cwchar>
 
-#include "literal_design.h"
+#include "spinning_wait.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     ::ShowWindow(window, SW_SHOWNOACTIVATE);
     const DWORD start = ::GetTickCount();
     while (::GetTickCount() - start < static_cast<DWORD>(seconds) * 1000u) {
-        tarnby::bench::LiteralWaitMs(500, &Running);
+        tarnby::bench::SpinningWaitMs(500, &Running);
     }
     ::DestroyWindow(window);
     return 0;

@@ -1,5 +1,5 @@
 // The parts of the timing program that run inside its own process: the play
-// step's decision on painted game screens, Tarnby against the literal design,
+// step on painted game screens, Tarnby against the GetPixel baseline,
 // and how late the event-serving waits end.
 #pragma once
 
