@@ -21,7 +21,7 @@ mkdir -p out
 if clang-format --dry-run --Werror "${sources[@]}" 2>out/format.log; then
   echo "    ${#sources[@]} files formatted"
 else
-  grep -o '^[^:]*\.\(cpp\|h\)' out/format.log | sort -u | sed 's/^/    not formatted: /'
+  sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error:.*/    not formatted: \1/p' out/format.log | sort -u
   echo "    (clang-format -i FILE formats one)"
   failed+=("format")
 fi
