@@ -5,9 +5,11 @@
 # gets a two-monitor display of its own (scripts/xorg-dual.sh) and a fresh Wine
 # server; the game is judged by check_log.py's "desktop" scenario.
 #   tests/e2e/desktops.sh [layout...]    default: right left drag
-#   a display scale: dpi-120, dpi-144, dpi-192 (one monitor of Xvfb, LogPixels set)
-# Build folder: $TARNBY_WIN_BUILD (default out/windows); folders under $TARNBY_E2E_DIR
-# (default a new temp folder, kept); figures in figures.jsonl there.
+#   a display scale: dpi-120, dpi-144, dpi-192 (one 2560 x 1600 monitor of Xvfb, the
+#   prefix's LogPixels set; the game draws its page at that scale like a browser)
+# Build folder: $TARNBY_WIN_BUILD (default out/windows, built first as run.sh does);
+# folders under $TARNBY_E2E_DIR (default a new temp folder, kept); figures in
+# figures.jsonl there; $TARNBY_DESKTOPS_PLAY seconds of play per layout (default 70).
 set -uo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${TARNBY_WIN_BUILD:-$repo/out/windows}"
@@ -22,8 +24,18 @@ play_seconds="${TARNBY_DESKTOPS_PLAY:-70}"
 
 say() { printf '== %s\n' "$*"; }
 
+# As run.sh builds; TARNBY_E2E_NO_BUILD=1 takes the programs already in $build.
+if [ -z "${TARNBY_E2E_NO_BUILD:-}" ]; then
+  "$repo/scripts/deps.sh" windows || exit 1
+  say "building Tarnby.exe, the practice game and TarnbyRemote in $build"
+  mkdir -p "$build"
+  (cd "$repo" && cmake --preset windows -B "$build") >"$build/configure.log" 2>&1 ||
+    { cat "$build/configure.log"; exit 1; }
+  cmake --build "$build" -j2 --target Tarnby PracticeGame TarnbyRemote >"$build/e2e-build.log" 2>&1 ||
+    { tail -40 "$build/e2e-build.log"; exit 1; }
+fi
 for t in "$build/Tarnby.exe" "$build/sim/PracticeGame.exe" "$build/tests/e2e/TarnbyRemote.exe"; do
-  [ -f "$t" ] || { echo "missing $t: build Tarnby, PracticeGame and TarnbyRemote first" >&2; exit 1; }
+  [ -f "$t" ] || { echo "missing $t" >&2; exit 1; }
 done
 
 work="${TARNBY_E2E_DIR:-$(mktemp -d /tmp/tarnby-desktops.XXXXXX)}"
@@ -37,6 +49,8 @@ figures="$work/figures.jsonl"
 # Ends this script's own background jobs, then Wine, then the display.
 cleanup() {
   local p
+  # A display scale set for a layout is not left in the prefix.
+  [ -n "${dpi_set:-}" ] && set_dpi 96
   for p in $(jobs -pr); do
     [ "$p" = "${XORG_DUAL_PID:-}" ] || [ "$p" = "${WINE_ENV_XVFB_PID:-}" ] || kill "$p" 2>/dev/null
   done
@@ -175,21 +189,28 @@ layout_drag() {
 layout_dpi() {
   local dpi=$1
   begin "dpi-$dpi"
-  page_monitors 0:1920
-  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
-    >>"$dir/reg.txt" 2>&1
-  timeout 30 wineserver -w || wineserver -k
+  page_monitors 0:2560
+  set_dpi "$dpi"
   game "${GAME_ARGS[@]}" --pos 40,40
   tarnby $((play_seconds + 15))
   sleep "$play_seconds"
   finish
   check "dpi-$dpi"
-  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >>"$dir/reg.txt" 2>&1
-  timeout 30 wineserver -w || wineserver -k
+  set_dpi 96
 }
 
+# The prefix's display scale; Wine reads it when its server starts, so the server is
+# let go (and killed if it hangs) to start afresh with the next program.
+set_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+    >>"$work/reg.txt" 2>&1
+  timeout 30 wineserver -w || wineserver -k
+  if [ "$1" = 96 ]; then dpi_set=""; else dpi_set=$1; fi
+}
+
+# One monitor of Xvfb, 2560 x 1600: at 192 dpi the page area alone is 1696 x 1200.
 on_xvfb() {
-  export TARNBY_FORCE_XVFB=1
+  export TARNBY_FORCE_XVFB=1 TARNBY_SCREEN=2560x1600x24
   wine_env_up || { wine_env_down; failed+=("wine-xvfb"); return 1; }
   "$@"
   wine_env_down
