@@ -350,3 +350,26 @@ TEST(EngineReplayTest, GreyReplayButton) {
 
 }  // namespace
 }  // namespace tarnby
+
+namespace tarnby {
+namespace {
+
+// A copy that fails (a locked workstation, the secure desktop) must not leave
+// the step deciding on the last good picture: nothing is clicked until the
+// screen can be read again.
+TEST(EngineSamplingTest, FailedCopyIsNeverTakenForTheLastPicture) {
+    testing::EngineRig rig;
+    for (const Pixel& p : PressCases()[1].probes) rig.Paint(p.dx, p.dy, p.color);
+    rig.Step();
+    ASSERT_EQ(rig.desktop.clicks.size(), 1u) << "the title screen is answered";
+    rig.screen.failCapture = true;
+    for (int i = 0; i < 3; ++i) rig.Step();
+    EXPECT_EQ(rig.desktop.clicks.size(), 1u);
+    EXPECT_EQ(rig.Status(), "No pile card");
+    rig.screen.failCapture = false;
+    rig.Step();
+    EXPECT_EQ(rig.desktop.clicks.size(), 2u) << "and play goes on once it can";
+}
+
+}  // namespace
+}  // namespace tarnby

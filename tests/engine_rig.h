@@ -26,9 +26,14 @@ struct EngineRig {
     PlayEngine engine{window, settings, screen, desktop, random};
     Point origin;
 
+    int dpi = 96;  // the page's scale: dpi / 96 screen pixels per game pixel
+
+    // `screenOrigin` is the virtual screen's top-left corner (negative with a
+    // monitor left of the primary).
     explicit EngineRig(std::uint8_t speed = 100, bool worldClass = false,
-                       Size screenSize = {1024, 768}, Point gameOrigin = {100, 50})
-        : screen(screenSize), origin(gameOrigin) {
+                       Size screenSize = {1024, 768}, Point gameOrigin = {100, 50},
+                       Point screenOrigin = {0, 0})
+        : screen(screenSize, Rgb(0, 0, 0), screenOrigin), origin(gameOrigin) {
         settings.Set(kSpeedSlot, speed);
         settings.Set(kWorldClassSlot, worldClass ? 1 : 0);
         Run();
@@ -49,7 +54,7 @@ struct EngineRig {
     std::int32_t Step() {
         const Tick start = clock.now;
         stepStart = start;
-        engine.PlayStep(origin);
+        engine.PlayStep(origin, dpi);
         return TickDiff(clock.now, start);
     }
 

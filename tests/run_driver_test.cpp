@@ -86,6 +86,21 @@ TEST(RunDriverTick, EachFailingPathShowsItsText) {
                  "Tarnby", {kPageAt.x + 790, kPageAt.y - 20, kPageAt.x + 900, kPageAt.y + 30});
          },
          "Corner hidden", 1},
+        {"browser runs above our integrity level",
+         [](RunRig& r) { r.desktop.Get(r.AddGame(kChrome, kPageAt)).elevated = true; },
+         "Game runs as admin", 1},
+        {"page area cannot fit on its monitor",
+         [](RunRig& r) {
+             r.desktop.workAreas = {{0, 0, 800, 560}};
+             r.AddGame(kChrome, {8, 85}, {700, 400});
+         },
+         "Screen too small", 1},
+        {"page area at 150 % cannot fit on its monitor",
+         [](RunRig& r) {
+             r.desktop.workAreas = {{0, 0, 1280, 984}};
+             r.desktop.Get(r.desktop.PageOf(r.AddGame(kChrome, {8, 85}))).dpi = 144;
+         },
+         "Screen too small", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,7 +123,75 @@ TEST(RunDriverTick, EachFailingPathShowsItsText) {
         EXPECT_EQ(rig.form.statusHistory, std::vector<std::string>(c.writes, c.status));
         EXPECT_TRUE(rig.play.origins.empty());
         EXPECT_TRUE(rig.desktop.cursorMoves.empty());
+        if (std::string(c.status) != "Resizing browser") {
+            EXPECT_TRUE(rig.desktop.resizes.empty());
+        }
     }
+}
+
+// The browser dragged to a monitor of another scale: the next tick brings the
+// page area to its size there, and play goes on at the new scale.
+TEST(RunDriverTick, ScaleChangeResizesThenPlaysAtTheNewScale) {
+    RunRig rig;
+    const WindowHandle game = rig.AddGame(kChrome, kPageAt);
+    const WindowHandle page = rig.desktop.PageOf(game);
+    rig.driver.mnuStart_Click();
+    rig.driver.Timer1_Timer();
+    EXPECT_EQ(rig.desktop.cursorMoves.at(0), (Point{kPageAt.x + 357, kPageAt.y + 42})) << "start cue at 100 %";
+
+    rig.desktop.Get(page).dpi = 144;
+    rig.driver.Timer1_Timer();
+    EXPECT_EQ(rig.Status(), "Resizing browser");
+    Rect now;
+    ASSERT_TRUE(rig.desktop.GetWindowRect(page, now));
+    EXPECT_EQ(now, (Rect{kPageAt.x, kPageAt.y, kPageAt.x + 1272, kPageAt.y + 900}));
+
+    // A window over game pixel (798, 598) as 150 % shows it hides a corner.
+    const WindowHandle cover = rig.desktop.AddWindow("note", {kPageAt.x + 1190, kPageAt.y + 890, kPageAt.x + 1200, kPageAt.y + 900});
+    rig.driver.Timer1_Timer();
+    EXPECT_EQ(rig.Status(), "Corner hidden");
+    rig.desktop.Remove(cover);
+    rig.driver.Timer1_Timer();
+    EXPECT_EQ(rig.play.dpis, (std::vector<int>{96, 144}));
+    EXPECT_EQ(rig.play.pages, (std::vector<WindowHandle>{page, page}));
+    EXPECT_EQ(rig.play.origins.back(), kPageAt);
+}
+
+TEST(RunDriverTick, PlaysOnAMonitorLeftOfThePrimary) {
+    RunRig rig;
+    rig.desktop.workAreas = {{0, 0, 1920, 1040}, {-1920, 0, 0, 1040}};
+    const Point at{-1796, 40};
+    rig.AddGame(kChrome, at);
+    rig.driver.mnuStart_Click();
+    rig.driver.Timer1_Timer();
+    EXPECT_EQ(rig.play.origins, std::vector<Point>{at});
+    EXPECT_EQ(rig.desktop.cursorMoves.at(0), (Point{at.x + 357, at.y + 42}));
+}
+
+// The resize works from the browser as it is after the settle wait, not as it was before.
+TEST(RunDriverTick, ResizeReadsTheWindowAgainAfterItsWait) {
+    RunRig rig;
+    const WindowHandle game = rig.AddGame(kChrome, kPageAt, {900, 650});
+    const WindowHandle page = rig.desktop.PageOf(game);
+    rig.driver.mnuStart_Click();
+    rig.form.At(TickAdd(rig.clock.now, 200), [&] {
+        // The user drags the browser larger during the wait.
+        rig.desktop.ResizeKeepingPlace(game, 1100, 900);
+        rig.desktop.resizes.clear();
+    });
+    rig.driver.Timer1_Timer();
+    Rect now;
+    ASSERT_TRUE(rig.desktop.GetWindowRect(page, now));
+    EXPECT_EQ((Size{now.Width(), now.Height()}), (Size{848, 600}));
+
+    // Closed during the wait: nothing is resized, and the status says why.
+    RunRig closing;
+    const WindowHandle gone = closing.AddGame(kChrome, kPageAt, {900, 650});
+    closing.driver.mnuStart_Click();
+    closing.form.At(TickAdd(closing.clock.now, 200), [&] { closing.desktop.Remove(gone); });
+    closing.driver.Timer1_Timer();
+    EXPECT_TRUE(closing.desktop.resizes.empty());
+    EXPECT_EQ(closing.Status(), "Game not found");
 }
 
 TEST(RunDriverTick, GoodTickWritesOriginAndPlays) {

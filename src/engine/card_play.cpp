@@ -32,10 +32,9 @@ void PlayEngine::PlayCards() {
         return;
     }
 
-    const Color drawPile = view_.PixelAt(kDrawPileProbe.x, kDrawPileProbe.y);
     bool cardBack = false;
     for (Color back : kCardBacks)
-        cardBack = cardBack || ColorsNear(drawPile, back, kDefaultTolerance);
+        cardBack = cardBack || view_.Matches(Near(kDrawPileProbe.x, kDrawPileProbe.y, back));
     if (!cardBack) {
         window_.ShowStatusIfDifferent(status::kNoDraw);
         window_.WaitMs(kNoDrawWaitMs);
@@ -75,7 +74,7 @@ void PlayEngine::PlaySlot() {
         const Point corners[4] = {{left, top}, {right, bottom}, {left, bottom}, {right, top}};
         bool open = true;
         for (const Point& p : corners) {
-            if (!ColorsNear(view_.PixelAt(p.x, p.y), kCardFace, kDefaultTolerance)) {
+            if (!view_.Matches(Near(p.x, p.y, kCardFace))) {
                 open = false;
                 break;
             }

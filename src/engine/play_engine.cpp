@@ -25,10 +25,8 @@ Screen RecognizeScreen(const GameView& view) {
         if (MatchesRow(view, row)) return row.screen;
     }
     if (view.MatchesAll(screens::kEndOfLevel)) {
-        const Color replay =
-            view.PixelAt(screens::kReplayButtonProbe.x, screens::kReplayButtonProbe.y);
-        if (ColorsNear(replay, screens::kReplayLit, kDefaultTolerance) ||
-            ColorsNear(replay, screens::kReplayGrey, kDefaultTolerance)) {
+        if (view.Matches(NearAny(screens::kReplayButtonProbe.x, screens::kReplayButtonProbe.y,
+                                 {screens::kReplayLit, screens::kReplayGrey}))) {
             return Screen::EndOfLevel;
         }
     }
@@ -87,8 +85,7 @@ void PlayEngine::RunStep(WindowHandle page, const GameMapping& map) {
 
 void PlayEngine::AnswerEndOfLevel() {
     using namespace screens;
-    const Color replay = view_.PixelAt(kReplayButtonProbe.x, kReplayButtonProbe.y);
-    if (ColorsNear(replay, kReplayLit, kDefaultTolerance)) {
+    if (view_.Matches(Near(kReplayButtonProbe.x, kReplayButtonProbe.y, kReplayLit))) {
         if (replayCount_ == std::numeric_limits<std::int16_t>::max()) throw StepFault{};
         ++replayCount_;
         if (replayCount_ > kReplaysBeforeMap) {

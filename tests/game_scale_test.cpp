@@ -1,0 +1,217 @@
+// The game at any display scale and on any monitor: the one mapping from game
+// pixels to screen pixels, and whole steps over pictures drawn the way a
+// browser draws a scaled page.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine_rig.h"
+#include "input/game_mapping.h"
+#include "scaled_picture.h"
+
+namespace tarnby {
+namespace {
+
+using testing::EngineRig;
+using testing::GamePicture;
+using testing::Rendering;
+
+constexpr int kDpis[] = {96, 120, 144, 168, 192};  // 100 %, 125 %, 150 %, 175 %, 200 %
+
+TEST(GameMappingTest, PointsRectanglesAndPageSizeAtEachScale) {
+    struct Case {
+        int dpi;
+        Point origin;
+        Point corner;       // game pixel (1, 1)
+        Point farCorner;    // game pixel (798, 598)
+        Rect button;        // "back to game", game pixels 328, 74 to 510, 112
+        Size page;          // 848 x 600 game pixels
+    };
+    const Case cases[] = {
+        {96, {100, 50}, {101, 51}, {898, 648}, {428, 124, 610, 162}, {848, 600}},
+        {120, {100, 50}, {101, 51}, {1098, 798}, {510, 142, 737, 190}, {1060, 750}},
+        {144, {100, 50}, {102, 52}, {1297, 947}, {592, 161, 865, 218}, {1272, 900}},
+        {168, {100, 50}, {102, 52}, {1497, 1097}, {674, 179, 992, 246}, {1484, 1050}},
+        {192, {100, 50}, {103, 53}, {1697, 1247}, {756, 198, 1120, 274}, {1696, 1200}},
+        // A monitor left of and above the primary one.
+        {144, {-1796, -900}, {-1794, -898}, {-599, -3}, {-1304, -789, -1031, -732}, {1272, 900}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        const GameMapping map(c.origin, c.dpi);
+        EXPECT_EQ(map.ToScreen(1, 1), c.corner);
+        EXPECT_EQ(map.ToScreen(798, 598), c.farCorner);
+        EXPECT_EQ(map.ToScreen(Rect{328, 74, 510, 112}), c.button);
+        EXPECT_EQ((Size{map.Length(848), map.Length(600)}), c.page);
+    }
+    EXPECT_EQ(GameMapping({5, 5}, 0).Dpi(), 96) << "a DPI the system could not give counts as 100 %";
+}
+
+TEST(GameMappingTest, EachGamePixelMapsInsideItsOwnFootprint) {
+    for (int dpi : kDpis) {
+        const GameMapping map({-7, 3}, dpi);
+        for (int x = 0; x < 848; ++x) {
+            const Rect f = map.Footprint(x, x % 600);
+            const Point p = map.ToScreen(x, x % 600);
+            ASSERT_TRUE(f.Contains(p)) << dpi << " " << x;
+            // Neighbouring footprints leave no gap and share at most one pixel.
+            const std::int32_t nextLeft = map.Footprint(x + 1, 0).left;
+            ASSERT_TRUE(f.right == nextLeft || f.right == nextLeft + 1) << dpi << " " << x;
+            if (dpi == 96) {
+                ASSERT_EQ(p, (Point{x - 7, x % 600 + 3}));
+                ASSERT_EQ(f, (Rect{x - 7, x % 600 + 3, x - 6, x % 600 + 4}));
+            }
+        }
+    }
+}
+
+TEST(GameMappingTest, ScreenCoordinatesBeyond32BitsAreAStepFault) {
+    const GameMapping map({2147483000, 0}, 192);
+    EXPECT_THROW(map.ToScreen(800, 0), StepFault);
+    EXPECT_NO_THROW(map.ToScreen(100, 0));
+}
+
+// Paints every probe of a screen on a small flat patch of its colour, as the
+// game's buttons and panels are; where two probes lie side by side each pixel
+// takes the colour of the nearer one, so an edge runs between them.
+void PaintProbes(GamePicture& picture, const std::vector<Probe>& probes) {
+    for (const Probe& p : probes) {
+        for (int y = p.dy - 2; y <= p.dy + 2; ++y) {
+            for (int x = p.dx - 2; x <= p.dx + 2; ++x) {
+                const Probe* nearest = &p;
+                auto distance = [&](const Probe& q) { return (q.dx - x) * (q.dx - x) + (q.dy - y) * (q.dy - y); };
+                for (const Probe& q : probes) {
+                    if (distance(q) < distance(*nearest)) nearest = &q;
+                }
+                picture.Set(x, y, nearest->colors[0]);
+            }
+        }
+    }
+}
+
+template <std::size_t N>
+void PaintProbes(GamePicture& picture, const std::array<Probe, N>& probes, std::uint8_t count = N) {
+    PaintProbes(picture, std::vector<Probe>(probes.begin(), probes.begin() + count));
+}
+
+struct ScaleCase {
+    int dpi;
+    Rendering rendering;
+    Point screenOrigin;  // the virtual screen's corner
+    Point gameOrigin;
+};
+
+std::vector<ScaleCase> AllScaleCases() {
+    std::vector<ScaleCase> out;
+    for (int dpi : kDpis) {
+        for (Rendering r : {Rendering::Sharp, Rendering::Smooth}) {
+            out.push_back({dpi, r, {0, 0}, {37, 21}});
+            out.push_back({dpi, r, {-1920, 0}, {-1796, 40}});  // the monitor left of the primary
+        }
+    }
+    return out;
+}
+
+std::string Describe(const ScaleCase& c) {
+    return std::to_string(c.dpi) + (c.rendering == Rendering::Sharp ? " sharp " : " smooth ") +
+           std::to_string(c.gameOrigin.x);
+}
+
+std::unique_ptr<EngineRig> RigFor(const ScaleCase& c, bool worldClass = false) {
+    auto rig = std::make_unique<EngineRig>(100, worldClass, Size{2000, 1300}, c.gameOrigin, c.screenOrigin);
+    rig->dpi = c.dpi;
+    return rig;
+}
+
+TEST(GameScaleTest, EveryScreenIsRecognisedAtEveryScaleAndRendering) {
+    using namespace screens;
+    for (const ScaleCase& c : AllScaleCases()) {
+        SCOPED_TRACE(Describe(c));
+        const GameMapping map(c.gameOrigin, c.dpi);
+        auto recognise = [&](const GamePicture& picture) {
+            fakes::FakeScreen screen({2000, 1300}, Rgb(0, 0, 0), c.screenOrigin);
+            picture.DrawOn(screen, c.gameOrigin, c.dpi, c.rendering);
+            return RecognizeScreen(GameView(screen.Capture(map.ToScreen(Rect{0, 0, 800, 600})), map));
+        };
+        for (const CascadeRow& row : kCascadeHead) {
+            GamePicture picture(Rgb(128, 128, 128));
+            PaintProbes(picture, row.probes, row.probeCount);
+            EXPECT_EQ(recognise(picture), row.screen) << static_cast<int>(row.screen);
+        }
+        GamePicture end(Rgb(128, 128, 128));
+        PaintProbes(end, {kEndOfLevel[0], kEndOfLevel[1], Near(kReplayButtonProbe.x, kReplayButtonProbe.y, kReplayLit)});
+        EXPECT_EQ(recognise(end), Screen::EndOfLevel);
+        GamePicture endGame(Rgb(128, 128, 128));
+        PaintProbes(endGame, kEndGame);
+        EXPECT_EQ(recognise(endGame), Screen::EndGame);
+        EXPECT_EQ(recognise(GamePicture(Rgb(128, 128, 128))), Screen::Board);
+    }
+}
+
+// A click at screen point `at` maps back into the game rectangle `game`.
+::testing::AssertionResult LandsIn(Point at, const GameMapping& map, const Rect& game) {
+    const Rect screen = map.ToScreen(game);
+    if (screen.Contains(at)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "click (" << at.x << ", " << at.y << ") outside ("
+                                         << screen.left << ", " << screen.top << ")-(" << screen.right
+                                         << ", " << screen.bottom << ")";
+}
+
+TEST(GameScaleTest, ClicksLandInsideWhatTheyAimAtAtEveryScale) {
+    using namespace screens;
+    // Each scale and rendering once, on one monitor or the other, with the
+    // random point at one end of its range or the other.
+    const std::vector<ScaleCase> cases = AllScaleCases();
+    for (std::size_t i = 0; i < cases.size(); i += 2) {
+        const ScaleCase& c = cases[i + (i / 2) % 2];
+        SCOPED_TRACE(Describe(c));
+        const GameMapping map(c.gameOrigin, c.dpi);
+        for (float r : {(i / 4) % 2 == 0 ? 0.0f : testing::kAlmostOne}) {
+            // The title screen's "Play" button.
+            auto titleRig = RigFor(c);
+            EngineRig& title = *titleRig;
+            GamePicture picture(Rgb(128, 128, 128));
+            PaintProbes(picture, kCascadeHead[1].probes, kCascadeHead[1].probeCount);
+            picture.DrawOn(title.screen, c.gameOrigin, c.dpi, c.rendering);
+            title.random.Push({0.0f, r, r});
+            title.Step();
+            ASSERT_EQ(title.desktop.clicks.size(), 1u);
+            const Button& play = kCascadeHead[1].button;
+            EXPECT_TRUE(LandsIn(title.desktop.clicks[0].at, map, {play.x0, play.y0, play.x0 + play.w, play.y0 + play.h}));
+
+            // The fixed board with slot 1 open: the click square inside the card.
+            auto boardRig = RigFor(c);
+            EngineRig& board = *boardRig;
+            GamePicture cards(Rgb(20, 90, 40));
+            PaintProbes(cards, {kFixedLayout[0], kFixedLayout[1], kFixedLayout[2], kPileA, kPileB});
+            const Point slot = kCardSlots[0];
+            for (int y = slot.y; y <= slot.y + kCardSize.height; ++y) {
+                for (int x = slot.x; x <= slot.x + kCardSize.width; ++x) cards.Set(x, y, kCardFace);
+            }
+            cards.DrawOn(board.screen, c.gameOrigin, c.dpi, c.rendering);
+            board.random.Push({0.0f, 0.0f, r, r});
+            board.Step();
+            EXPECT_EQ(board.Status(), "1:16");
+            ASSERT_EQ(board.desktop.clicks.size(), 1u);
+            const Rect square{slot.x + kSlotClickInset, slot.y + kSlotClickInset,
+                              slot.x + kSlotClickInset + kSlotClickSpan, slot.y + kSlotClickInset + kSlotClickSpan};
+            EXPECT_TRUE(LandsIn(board.desktop.clicks[0].at, map, square));
+
+            // The city map with World Class on and one level marker.
+            auto cityRig = RigFor(c, true);
+            EngineRig& cityMap = *cityRig;
+            GamePicture city(Rgb(200, 180, 140));
+            PaintProbes(city, kCascadeHead[3].probes, kCascadeHead[3].probeCount);
+            city.Patch(300, 299, kMarkerColor, 2);
+            city.DrawOn(cityMap.screen, c.gameOrigin, c.dpi, c.rendering);
+            cityMap.random.Push({0.0f, r});
+            cityMap.Step();
+            EXPECT_EQ(cityMap.Status(), "Random level");
+            ASSERT_EQ(cityMap.desktop.clicks.size(), 1u);
+            EXPECT_EQ(cityMap.desktop.clicks[0].at, map.ToScreen(300, 299 - kMarkerClickAbove));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarnby
