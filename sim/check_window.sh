@@ -31,18 +31,19 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# At second 4k the script acts; at 4k + 3 the state is read. (Under Wine without a window
-# manager, hiding or destroying a window blocks the game for about 2 s.)
-script="4:minimize;8:restore;12:cover;16:uncover;20:close;24:reopen;28:page=848x600;32:quit"
+# At second 6k the script acts; at 6k + 3 the state is read. (Under Wine without a window
+# manager, hiding or destroying a window blocks the game for about 2 s, and on a busy machine
+# starting ProbeCheck takes more than a second: 3 s on either side of a read.)
+script="6:minimize;12:restore;18:cover;24:uncover;30:close;36:reopen;42:page=848x600;48:quit"
 checks=(
-  "2|iconic=0 corners=page,page,page,page"
-  "7|iconic=1"
-  "11|iconic=0 corners=page,page,page,page"
-  "15|corners=PracticeGameCover,page,page,page"
-  "19|corners=page,page,page,page"
-  "23|error=game-not-found"
-  "27|iconic=0 corners=page,page,page,page"
-  "31|corners=page,page,page,page"
+  "3|iconic=0 corners=page,page,page,page"
+  "9|iconic=1"
+  "15|iconic=0 corners=page,page,page,page"
+  "21|corners=PracticeGameCover,page,page,page"
+  "27|corners=page,page,page,page"
+  "33|error=game-not-found"
+  "39|iconic=0 corners=page,page,page,page"
+  "45|corners=page,page,page,page"
 )
 
 wine "$build/sim/PracticeGame.exe" --pos 40,40 --log "$log" --script "$script" --no-desktop-watch \
@@ -72,7 +73,7 @@ for item in "${checks[@]}"; do
     echo "ok   at ${at}s: $want"
   fi
 done
-# The script quits the game at 32 s; give it 15 s more before ending it.
+# The script quits the game at 48 s; give it 15 s more before ending it.
 for _ in $(seq 1 150); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
