@@ -465,11 +465,15 @@ TEST(WinScreenCapture, AFailedCopyReadsInvalidEverywhereNeverTheOldPicture) {
 }
 
 TEST(WinDesktop, FindsResizesAndReportsWindows) {
-    ColourWindow window(L"Tarnby test window", RECT{300, 200, 500, 300}, RGB(1, 2, 3));
+    // A title beyond ASCII: the UTF-8 text must reach the system as the same characters.
+    ColourWindow window(L"Tarnby test window \u00e4\u00df \u4e2d", RECT{300, 200, 500, 300},
+                        RGB(1, 2, 3));
     win32::WinDesktop desktop;
-    const WindowHandle found = desktop.FindTopLevelWindow("Tarnby test window");
+    const WindowHandle found =
+        desktop.FindTopLevelWindow("Tarnby test window \xc3\xa4\xc3\x9f \xe4\xb8\xad");
     EXPECT_EQ(found, reinterpret_cast<WindowHandle>(window.Handle()));
-    EXPECT_EQ(desktop.FindTopLevelWindow("Tarnby test"), 0u) << "titles match exactly";
+    EXPECT_EQ(desktop.FindTopLevelWindow("Tarnby test window \xc3\xa4\xc3\x9f"), 0u)
+        << "titles match exactly";
     EXPECT_EQ(desktop.FindChildByClass(found, "Static"),
               reinterpret_cast<WindowHandle>(window.Child()));
     EXPECT_FALSE(desktop.IsMinimized(found));
