@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "platform/win32/long_path.h"
+
 namespace tarnby::winetest {
 
 namespace {
@@ -68,7 +70,10 @@ TempFolder::TempFolder() {
     if (!path_.empty() && path_.back() == L'\\') path_.pop_back();
 }
 
-TempFolder::~TempFolder() { RemoveTree(path_); }
+// In the extended form, so that folders deeper than MAX_PATH go too.
+TempFolder::~TempFolder() {
+    if (!path_.empty()) RemoveTree(win32::ExtendedPath(path_));
+}
 
 bool FileExists(const std::wstring& path) {
     return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -133,6 +138,47 @@ std::vector<HWND> TopLevelWindowsOf(DWORD pid, const std::wstring& caption) {
     return search.found;
 }
 
+HWND MessageBoxOf(DWORD pid) {
+    struct Search {
+        DWORD pid;
+        HWND found;
+    } s{pid, nullptr};
+    ::EnumWindows(
+        [](HWND hwnd, LPARAM lp) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(lp);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(hwnd, &owner);
+            if (owner == search->pid && ::IsWindowVisible(hwnd) && ClassNameOf(hwnd) == L"#32770") {
+                search->found = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+std::wstring TextOf(HWND window) {
+    wchar_t buffer[4096] = {};
+    DWORD_PTR copied = 0;
+    if (!::SendMessageTimeoutW(window, WM_GETTEXT, std::size(buffer),
+                               reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000, &copied)) {
+        return L"<no answer>";
+    }
+    return std::wstring(buffer, copied);
+}
+
+std::wstring MessageText(HWND box) {
+    std::wstring text;
+    for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (::lstrcmpiW(ClassNameOf(child).c_str(), L"Static") != 0) continue;
+        const std::wstring t = TextOf(child);
+        if (!t.empty()) text += t;
+    }
+    return text;
+}
+
 // ---- TarnbyApp ----
 
 TarnbyApp::TarnbyApp(const std::wstring& folder) : folder_(folder), exe_(folder + L"\\Tarnby.exe") {
@@ -149,9 +195,12 @@ bool TarnbyApp::Start() {
     STARTUPINFOW si{};
     si.cb = sizeof(si);
     std::wstring commandLine = L"\"" + exe_ + L"\"";
+    // A current directory is limited to MAX_PATH - 2 characters (Wine refuses
+    // to start the process with a longer one); the program does not need it.
+    const wchar_t* currentDirectory = folder_.size() < MAX_PATH - 2 ? folder_.c_str() : nullptr;
     startTick_ = ::GetTickCount();
     if (!::CreateProcessW(exe_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          folder_.c_str(), &si, &pi_)) {
+                          currentDirectory, &si, &pi_)) {
         pi_ = {};
         return false;
     }

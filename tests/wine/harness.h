@@ -100,4 +100,11 @@ std::vector<HWND> TopLevelWindowsOf(DWORD pid, const std::wstring& caption);
 std::wstring WindowText(HWND window);
 std::wstring ClassNameOf(HWND window);
 
+// The visible message box (class "#32770") of process `pid`, if one is open.
+HWND MessageBoxOf(DWORD pid);
+// A window's text asked of its own thread (WM_GETTEXT), so it works across processes.
+std::wstring TextOf(HWND window);
+// The message's text: the box's one static control that holds text (the icon's has none).
+std::wstring MessageText(HWND box);
+
 }  // namespace tarnby::winetest

@@ -168,7 +168,115 @@ std::string Describe(const Pixels& a, const Pixels& b) {
     return out.str();
 }
 
+// A borderless topmost window that paints `text` the way a STATIC control with
+// SS_CENTER | SS_NOPREFIX does: fill with the background brush, then DrawTextW.
+class ReferenceTextWindow {
+  public:
+    ReferenceTextWindow(const std::wstring& text, const LOGFONTW& font, COLORREF textColour,
+                        COLORREF background)
+        : text_(text),
+          font_(::CreateFontIndirectW(&font)),
+          textColour_(textColour),
+          brush_(::CreateSolidBrush(background)),
+          background_(background) {
+        ready_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        thread_ = ::CreateThread(nullptr, 0, &ReferenceTextWindow::Run, this, 0, &threadId_);
+        ::WaitForSingleObject(ready_, 10000);
+    }
+    ~ReferenceTextWindow() {
+        ::PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+        ::WaitForSingleObject(thread_, 10000);
+        ::CloseHandle(thread_);
+        ::CloseHandle(ready_);
+        ::DeleteObject(font_);
+        ::DeleteObject(brush_);
+    }
+    HWND Handle() const { return hwnd_; }
+
+  private:
+    static DWORD WINAPI Run(LPVOID self) {
+        static_cast<ReferenceTextWindow*>(self)->Loop();
+        return 0;
+    }
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        auto* self =
+            reinterpret_cast<ReferenceTextWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (self == nullptr || (msg != WM_PAINT && msg != WM_ERASEBKGND))
+            return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+        if (msg == WM_ERASEBKGND) return 1;
+        PAINTSTRUCT ps;
+        HDC dc = ::BeginPaint(hwnd, &ps);
+        RECT r{};
+        ::GetClientRect(hwnd, &r);
+        ::FillRect(dc, &r, self->brush_);
+        ::SetTextColor(dc, self->textColour_);
+        ::SetBkColor(dc, self->background_);
+        HGDIOBJ old = ::SelectObject(dc, self->font_);
+        ::DrawTextW(dc, self->text_.c_str(), -1, &r,
+                    DT_CENTER | DT_EXPANDTABS | DT_WORDBREAK | DT_NOPREFIX);
+        ::SelectObject(dc, old);
+        ::EndPaint(hwnd, &ps);
+        return 0;
+    }
+    void Loop() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &ReferenceTextWindow::Proc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"TarnbyReferenceText";
+        ::RegisterClassW(&wc);
+        SIZE size{};
+        {
+            HDC screen = ::GetDC(nullptr);
+            HGDIOBJ old = ::SelectObject(screen, font_);
+            RECT r{};
+            ::DrawTextW(screen, text_.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+            size = {r.right - r.left, r.bottom - r.top};
+            ::SelectObject(screen, old);
+            ::ReleaseDC(nullptr, screen);
+        }
+        hwnd_ = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName,
+                                  L"Tarnby reference text", WS_POPUP, 40, 600, size.cx, size.cy,
+                                  nullptr, nullptr, wc.hInstance, nullptr);
+        ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        ::ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+        ::UpdateWindow(hwnd_);
+        ::SetEvent(ready_);
+        MSG msg;
+        while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::DestroyWindow(hwnd_);
+    }
+
+    std::wstring text_;
+    HFONT font_;
+    COLORREF textColour_;
+    HBRUSH brush_;
+    COLORREF background_;
+    HANDLE ready_ = nullptr;
+    HANDLE thread_ = nullptr;
+    DWORD threadId_ = 0;
+    HWND hwnd_ = nullptr;
+};
+
 }  // namespace
+
+Pixels ReferenceText(const std::wstring& text, const LOGFONTW& font, COLORREF textColour,
+                     COLORREF background) {
+    ReferenceTextWindow reference(text, font, textColour, background);
+    if (reference.Handle() == nullptr) return {};
+    return SettledCapture([&] {
+        RECT r{};
+        ::GetWindowRect(reference.Handle(), &r);
+        return r;
+    });
+}
+
+::testing::AssertionResult SamePixels(const Pixels& shown, const Pixels& expected) {
+    if (shown == expected) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the pixels differ: " << Describe(shown, expected);
+}
 
 bool Pixels::operator==(const Pixels& o) const {
     return area.right - area.left == o.area.right - o.area.left &&

@@ -33,6 +33,14 @@ Pixels CaptureScreen(const RECT& area);
 // A window's menu bar as drawn on the screen (the rows just above its client area).
 RECT MenuBarRect(HWND window);
 
+// The pixels `text` shows when drawn as a centred static label draws it: in
+// `font`, `textColour` on `background`, in a rectangle exactly the size the text
+// measures in that font (a window of this process, on its own thread).
+Pixels ReferenceText(const std::wstring& text, const LOGFONTW& font, COLORREF textColour,
+                     COLORREF background);
+// Success when both show the same pixels; otherwise where they first differ.
+::testing::AssertionResult SamePixels(const Pixels& shown, const Pixels& expected);
+
 // The menu bar and the popups that `window` shows, compared with `expected`.
 // `keys` are the "&" letters that open a popup path from the bar, e.g. "og"
 // for Options, then Game; empty compares the bar alone.

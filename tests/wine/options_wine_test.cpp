@@ -183,49 +183,6 @@ TEST(WineOptions, WorldClassTogglesTheCheckMarkAndItsByte) {
 
 // ---- message boxes of the program under test ----
 
-// The visible message box (class "#32770") of process `pid`, if one is open.
-HWND MessageBoxOf(DWORD pid) {
-    struct Search {
-        DWORD pid;
-        HWND found;
-    } s{pid, nullptr};
-    ::EnumWindows(
-        [](HWND hwnd, LPARAM lp) -> BOOL {
-            auto* search = reinterpret_cast<Search*>(lp);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(hwnd, &owner);
-            if (owner == search->pid && ::IsWindowVisible(hwnd) && ClassNameOf(hwnd) == L"#32770") {
-                search->found = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&s));
-    return s.found;
-}
-
-std::wstring TextOf(HWND window) {
-    wchar_t buffer[4096] = {};
-    DWORD_PTR copied = 0;
-    if (!::SendMessageTimeoutW(window, WM_GETTEXT, std::size(buffer),
-                               reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000, &copied)) {
-        return L"<no answer>";
-    }
-    return std::wstring(buffer, copied);
-}
-
-// The message's text: the box's one static control that holds text (the icon's has none).
-std::wstring MessageText(HWND box) {
-    std::wstring text;
-    for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr;
-         child = ::GetWindow(child, GW_HWNDNEXT)) {
-        if (::lstrcmpiW(ClassNameOf(child).c_str(), L"Static") != 0) continue;
-        const std::wstring t = TextOf(child);
-        if (!t.empty()) text += t;
-    }
-    return text;
-}
-
 // Presses OK; true once the box is gone.
 bool CloseMessageBox(HWND box) {
     ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);

@@ -102,6 +102,14 @@ class ScopedHandle {
     explicit ScopedHandle(HANDLE h) : h_(h) {}
     ScopedHandle(const ScopedHandle&) = delete;
     ScopedHandle& operator=(const ScopedHandle&) = delete;
+    ScopedHandle(ScopedHandle&& other) noexcept : h_(std::exchange(other.h_, nullptr)) {}
+    ScopedHandle& operator=(ScopedHandle&& other) noexcept {
+        if (this != &other) {
+            Close();
+            h_ = std::exchange(other.h_, nullptr);
+        }
+        return *this;
+    }
     ~ScopedHandle() { Close(); }
     bool Close() {
         bool ok = true;
@@ -114,6 +122,49 @@ class ScopedHandle {
 
   private:
     HANDLE h_;
+};
+
+// An icon from LoadImage (not shared), destroyed on scope exit.
+class ScopedIcon {
+  public:
+    ScopedIcon() = default;
+    explicit ScopedIcon(HICON icon) : icon_(icon) {}
+    ScopedIcon(const ScopedIcon&) = delete;
+    ScopedIcon& operator=(const ScopedIcon&) = delete;
+    ~ScopedIcon() { Reset(); }
+    void Reset(HICON icon = nullptr) {
+        if (icon_ != nullptr) ::DestroyIcon(icon_);
+        icon_ = icon;
+    }
+    HICON Get() const { return icon_; }
+
+  private:
+    HICON icon_ = nullptr;
+};
+
+// A menu or popup from CreateMenu/CreatePopupMenu, destroyed on scope exit.
+// Whoever holds one takes it out of its parent menu first: DestroyMenu also
+// destroys every popup still attached to it.
+class ScopedMenu {
+  public:
+    ScopedMenu() = default;
+    explicit ScopedMenu(HMENU menu) : menu_(menu) {}
+    ScopedMenu(const ScopedMenu&) = delete;
+    ScopedMenu& operator=(const ScopedMenu&) = delete;
+    ScopedMenu(ScopedMenu&& other) noexcept : menu_(std::exchange(other.menu_, nullptr)) {}
+    ScopedMenu& operator=(ScopedMenu&& other) noexcept {
+        if (this != &other) Reset(std::exchange(other.menu_, nullptr));
+        return *this;
+    }
+    ~ScopedMenu() { Reset(); }
+    void Reset(HMENU menu = nullptr) {
+        if (menu_ != nullptr) ::DestroyMenu(menu_);
+        menu_ = menu;
+    }
+    HMENU Get() const { return menu_; }
+
+  private:
+    HMENU menu_ = nullptr;
 };
 
 }  // namespace tarnby::win32

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <string>
+
+#include "platform/win32/long_path.h"
 #include "platform/win32/scoped_win.h"
 #include "platform/win32/text.h"
 
@@ -9,12 +12,25 @@ namespace tarnby::win32 {
 
 namespace {
 
-// The folder part of a path, for the temporary file beside it.
-std::wstring FolderOf(const std::wstring& path) {
-    const auto slash = path.find_last_of(L"\\/");
-    if (slash == std::wstring::npos) return L".";
-    if (slash == 0 || path[slash - 1] == L':') return path.substr(0, slash + 1);  // "\" or "C:\"
-    return path.substr(0, slash);
+// Every path goes to the file functions in its extended form, so a folder of
+// any depth works (or fails with an error) like any other.
+std::wstring FilePath(const std::string& utf8) { return ExtendedPath(Widen(utf8)); }
+
+// A new, empty file beside `target` with a name of its own ("<target>.<n>.tmp").
+// The name is built in a string of the target's length: GetTempFileNameW would
+// write it into a MAX_PATH buffer, which a deep folder overflows under Wine.
+ScopedHandle CreateTempBeside(const std::wstring& target, std::wstring& temp) {
+    const DWORD seed = ::GetCurrentProcessId() * 7919u + ::GetTickCount();
+    for (DWORD attempt = 0; attempt < 100; ++attempt) {
+        temp = target + L"." + std::to_wstring((seed + attempt) & 0xFFFFu) + L".tmp";
+        ScopedHandle file(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file.Valid()) return file;
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+    }
+    temp.clear();
+    return ScopedHandle(nullptr);
 }
 
 bool WriteAll(HANDLE file, const std::uint8_t* data, std::size_t size) {
@@ -31,7 +47,7 @@ bool WriteAll(HANDLE file, const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 std::int64_t WinFileStore::OpenForAppendLength(const std::string& path) {
-    ScopedHandle file(::CreateFileW(Widen(path).c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
+    ScopedHandle file(::CreateFileW(FilePath(path).c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) return -1;
@@ -41,7 +57,7 @@ std::int64_t WinFileStore::OpenForAppendLength(const std::string& path) {
 }
 
 bool WinFileStore::ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    ScopedHandle file(::CreateFileW(Widen(path).c_str(), GENERIC_READ,
+    ScopedHandle file(::CreateFileW(FilePath(path).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) return false;
@@ -68,28 +84,24 @@ bool WinFileStore::ReadAll(const std::string& path, std::vector<std::uint8_t>& b
 // failure at any point leaves the old file as it was.
 bool WinFileStore::ReplaceAtomically(const std::string& path, const std::uint8_t* data,
                                      std::size_t size) {
-    const std::wstring target = Widen(path);
+    const std::wstring target = FilePath(path);
     if (target.empty()) return false;
-    wchar_t temp[MAX_PATH + 1] = {};
-    // Creates the (empty) temporary file with a unique name in the target's folder.
-    if (::GetTempFileNameW(FolderOf(target).c_str(), L"tby", 0, temp) == 0) return false;
-
+    std::wstring temp;
     bool ok = false;
     {
-        ScopedHandle file(::CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-        ok =
-            file.Valid() && WriteAll(file.Get(), data, size) && ::FlushFileBuffers(file.Get()) != 0;
+        ScopedHandle file = CreateTempBeside(target, temp);
+        if (!file.Valid()) return false;
+        ok = WriteAll(file.Get(), data, size) && ::FlushFileBuffers(file.Get()) != 0;
         ok = file.Close() && ok;
     }
-    ok = ok && ::MoveFileExW(temp, target.c_str(),
+    ok = ok && ::MoveFileExW(temp.c_str(), target.c_str(),
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (!ok) ::DeleteFileW(temp);
+    if (!ok) ::DeleteFileW(temp.c_str());
     return ok;
 }
 
 bool WinFileStore::Exists(const std::string& path) {
-    return ::GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return ::GetFileAttributesW(FilePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace tarnby::win32

@@ -1,9 +1,10 @@
 #include "platform/win32/win_form.h"
 
 #include <algorithm>
-#include <iterator>
 #include <vector>
 
+#include "platform/win32/dpi.h"
+#include "platform/win32/long_path.h"
 #include "platform/win32/menu_ids.h"
 #include "platform/win32/text.h"
 
@@ -13,9 +14,12 @@ namespace {
 
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr UINT_PTR kTimerIdBase = 1;
+// The client area before start-up places the window, at 96 dpi.
+constexpr int kDesignClientWidth = 128;
+constexpr int kDesignClientHeight = 32;
 
-// The controls' places and fonts in pixels at 96 dots per inch. Fonts stay at
-// their 96-dpi pixel sizes so the layout keeps fitting the 128 x 32 client area.
+// The controls' places and fonts at 96 dots per inch; both scale with the DPI
+// the window is shown at, so the layout fits the scaled client area.
 struct LabelDesign {
     int left, top, width, height;
     const wchar_t* face;
@@ -32,41 +36,68 @@ constexpr int kScrollLineStep = 1;
 constexpr int kScrollPageStep = 10;
 constexpr int kEmptyInfoWidth = 5;
 
-HFONT MakeFont(const wchar_t* face, int hundredthsOfPoint, bool bold) {
-    const int height = -::MulDiv(hundredthsOfPoint, 96, 7200);
+HFONT MakeFont(const LabelDesign& d, bool bold, int dpi) {
+    const int height = -::MulDiv(d.hundredthsOfPoint, dpi, 7200);
     return ::CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                         DEFAULT_PITCH | FF_SWISS, face);
+                         DEFAULT_PITCH | FF_SWISS, d.face);
+}
+
+HICON LoadIconSized(HINSTANCE instance, int resourceId, int width, int height) {
+    return static_cast<HICON>(
+        ::LoadImageW(instance, MAKEINTRESOURCEW(resourceId), IMAGE_ICON, width, height, 0));
+}
+
+// A child control's rectangle in its parent's client coordinates.
+RECT ChildRect(HWND child, HWND parent) {
+    RECT r{};
+    ::GetWindowRect(child, &r);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
 }
 
 }  // namespace
 
-WinForm::WinForm(HINSTANCE instance, int iconResourceId) {
+WinForm::WinForm(HINSTANCE instance, int iconResourceId)
+    : icon_(LoadIconSized(instance, iconResourceId, ::GetSystemMetrics(SM_CXICON),
+                          ::GetSystemMetrics(SM_CYICON))),
+      smallIcon_(LoadIconSized(instance, iconResourceId, ::GetSystemMetrics(SM_CXSMICON),
+                               ::GetSystemMetrics(SM_CYSMICON))),
+      instance_(instance) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = &WinForm::WindowProc;
     wc.hInstance = instance;
-    wc.hIcon = static_cast<HICON>(
-        ::LoadImageW(instance, MAKEINTRESOURCEW(iconResourceId), IMAGE_ICON, 32, 32, 0));
-    wc.hIconSm = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(iconResourceId),
-                                                 IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
-                                                 ::GetSystemMetrics(SM_CYSMICON), 0));
+    wc.hIcon = icon_.Get();
+    wc.hIconSm = smallIcon_.Get();
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = kMainWindowClass;
-    ::RegisterClassExW(&wc);
+    classRegistered_ = ::RegisterClassExW(&wc) != 0;
 
     background_ = static_cast<Color>(::GetSysColor(COLOR_BTNFACE));
-    textColor_ = static_cast<Color>(::GetSysColor(COLOR_BTNTEXT));
     backgroundBrush_.Reset(::CreateSolidBrush(static_cast<COLORREF>(background_)));
 
-    CreateMenus();
-    // Any size will do: start-up gives the window its size and place before it is shown.
-    RECT outer{0, 0, 128, 32};
-    ::AdjustWindowRectEx(&outer, kWindowStyle, TRUE, 0);
+    // Any size will do: start-up gives the window its size and place before it
+    // is shown. It starts at the system's DPI; the window's own may differ.
+    dpi_ = SystemDpi();
+    const SIZE outer =
+        OuterSizeForClient(Scaled(kDesignClientWidth, dpi_), Scaled(kDesignClientHeight, dpi_),
+                           kWindowStyle, 0, true, dpi_);
     const std::wstring caption = Widen(kMainWindowCaption);
     window_ = ::CreateWindowExW(0, kMainWindowClass, caption.c_str(), kWindowStyle, CW_USEDEFAULT,
-                                CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
-                                nullptr, menuBar_, instance, this);
+                                CW_USEDEFAULT, outer.cx, outer.cy, nullptr, menus_.Handle(),
+                                instance, this);
+    if (window_ == nullptr) return;
+    menus_.AttachTo(window_);
+    const int shownAt = WindowDpi(window_);
+    if (shownAt != dpi_) {
+        dpi_ = shownAt;
+        const SIZE resized =
+            OuterSizeForClient(Scaled(kDesignClientWidth, dpi_), Scaled(kDesignClientHeight, dpi_),
+                               kWindowStyle, 0, true, dpi_);
+        ::SetWindowPos(window_, nullptr, 0, 0, resized.cx, resized.cy,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     CreateControls(instance);
 }
 
@@ -75,31 +106,14 @@ WinForm::~WinForm() {
         // Detached first: this is not the user closing the window, so no WM_QUIT
         // is posted to end a message loop that may still run.
         ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        ::SetMenu(window_, nullptr);  // the bar's handles are the MenuBar's to destroy
         ::DestroyWindow(window_);
     }
-    // Items that are hidden are not in any menu, so their popups are ours to free.
-    for (const MenuItem& m : menus_) {
-        if (!m.visible && m.submenu != nullptr) ::DestroyMenu(m.submenu);
-    }
+    // The class refers to our icons, which go with this object.
+    if (classRegistered_) ::UnregisterClassW(kMainWindowClass, instance_);
 }
 
-// ---- creation ----
-
-void WinForm::CreateMenus() {
-    menuBar_ = ::CreateMenu();
-    for (const MenuDesign& d : kMenuDesign) {
-        MenuItem& item = Item(d.id);
-        item.caption = d.caption;
-        item.enabled = d.enabled;
-        item.visible = d.visible;
-        item.parent = d.onMenuBar ? menuBar_ : Item(d.parent).submenu;
-        const bool opensSubmenu =
-            std::any_of(std::begin(kMenuDesign), std::end(kMenuDesign),
-                        [&](const MenuDesign& c) { return !c.onMenuBar && c.parent == d.id; });
-        if (opensSubmenu) item.submenu = ::CreatePopupMenu();
-        if (item.visible) InsertMenuItemAt(d.id, ::GetMenuItemCount(item.parent));
-    }
-}
+// ---- creation and scale ----
 
 void WinForm::CreateControls(HINSTANCE instance) {
     for (int i = 0; i < kLabelCount; ++i) {
@@ -108,26 +122,20 @@ void WinForm::CreateControls(HINSTANCE instance) {
         label.sizing = i == static_cast<int>(LabelId::Info)   ? Sizing::CentredOnWindow
                        : i == static_cast<int>(LabelId::Talk) ? Sizing::WrapAtWidth
                                                               : Sizing::ToText;
-        label.regularFont.Reset(MakeFont(d.face, d.hundredthsOfPoint, false));
-        label.boldFont.Reset(MakeFont(d.face, d.hundredthsOfPoint, true));
         label.bold = d.bold;
         label.background = background_;
-        label.textColor = textColor_;
+        label.textColor = static_cast<Color>(::GetSysColor(COLOR_BTNTEXT));
         label.brush.Reset(::CreateSolidBrush(static_cast<COLORREF>(background_)));
         const DWORD align = label.sizing == Sizing::CentredOnWindow ? SS_CENTER : SS_LEFT;
         label.hwnd = ::CreateWindowExW(
-            0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | align, d.left, d.top, d.width,
-            d.height, window_,
+            0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | align, 0, 0, 0, 0, window_,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(LabelControlId(LabelId(i)))), instance,
             nullptr);
-        ::SendMessageW(label.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(LabelFont(label)), FALSE);
     }
 
     scrollBar_ = ::CreateWindowExW(
-        0, L"SCROLLBAR", nullptr, WS_CHILD | WS_VISIBLE | WS_DISABLED | SBS_HORZ,
-        kScrollBarRect.left, kScrollBarRect.top, kScrollBarRect.right - kScrollBarRect.left,
-        kScrollBarRect.bottom - kScrollBarRect.top, window_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kScrollBarId)), instance, nullptr);
+        0, L"SCROLLBAR", nullptr, WS_CHILD | WS_VISIBLE | WS_DISABLED | SBS_HORZ, 0, 0, 0, 0,
+        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kScrollBarId)), instance, nullptr);
     SCROLLINFO si{};
     si.cbSize = sizeof(si);
     si.fMask = SIF_RANGE | SIF_POS | SIF_DISABLENOSCROLL;
@@ -135,6 +143,54 @@ void WinForm::CreateControls(HINSTANCE instance) {
     si.nMax = scrollMax_;
     si.nPos = scrollValue_;
     ::SetScrollInfo(scrollBar_, SB_CTL, &si, TRUE);
+
+    MakeFonts();
+    LayoutControls();
+}
+
+// The new font goes to the control before the old one is deleted.
+void WinForm::MakeFonts() {
+    for (int i = 0; i < kLabelCount; ++i) {
+        Label& label = labels_[static_cast<std::size_t>(i)];
+        ScopedFont regular(MakeFont(kLabelDesign[i], false, dpi_));
+        ScopedFont bold(MakeFont(kLabelDesign[i], true, dpi_));
+        const HFONT shown = label.bold ? bold.Get() : regular.Get();
+        ::SendMessageW(label.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(shown), FALSE);
+        label.regularFont = std::move(regular);
+        label.boldFont = std::move(bold);
+    }
+}
+
+void WinForm::LayoutControls() {
+    for (int i = 0; i < kLabelCount; ++i) {
+        const LabelDesign& d = kLabelDesign[i];
+        Label& label = labels_[static_cast<std::size_t>(i)];
+        ::SetWindowPos(label.hwnd, nullptr, Scaled(d.left, dpi_), Scaled(d.top, dpi_),
+                       Scaled(d.width, dpi_), Scaled(d.height, dpi_),
+                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+        if (label.heightFixed) {
+            FitHeight(label);
+        } else {
+            ResizeLabel(label);
+        }
+    }
+    const RECT& b = kScrollBarRect;
+    ::SetWindowPos(scrollBar_, nullptr, Scaled(b.left, dpi_), Scaled(b.top, dpi_),
+                   Scaled(b.right - b.left, dpi_), Scaled(b.bottom - b.top, dpi_),
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+}
+
+// Windows suggests a rectangle that keeps the window's place at the new scale;
+// the owner then places it by its own rule.
+void WinForm::OnDpiChangedMessage(int dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    ::SetWindowPos(window_, nullptr, suggested.left, suggested.top,
+                   suggested.right - suggested.left, suggested.bottom - suggested.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    MakeFonts();
+    LayoutControls();
+    ::InvalidateRect(window_, nullptr, TRUE);
+    if (events_ != nullptr) events_->OnDpiChanged();
 }
 
 // ---- window ----
@@ -165,8 +221,8 @@ void WinForm::SetBounds(const Rect& outer) {
     ResizeLabel(Lbl(LabelId::Info));  // stays centred if the width changed
 }
 
-void WinForm::SetColors(Color background, Color text) {
-    textColor_ = text;
+// The text colour is each label's own (SetLabelColors); the window has no text.
+void WinForm::SetColors(Color background, Color /*text*/) {
     if (background == background_) return;
     background_ = background;
     backgroundBrush_.Reset(::CreateSolidBrush(static_cast<COLORREF>(background)));
@@ -178,116 +234,21 @@ void WinForm::SetVisible(bool visible) {
     if (visible) ::UpdateWindow(window_);
 }
 
-bool WinForm::Visible() { return ::IsWindowVisible(window_) != 0; }
-
 void WinForm::MakeTopmost() {
     ::SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 // ---- menus ----
 
-int WinForm::PositionOf(MenuId menu) {
-    const HMENU parent = Item(menu).parent;
-    const UINT id = MenuCommandId(menu);
-    const int count = ::GetMenuItemCount(parent);
-    for (int i = 0; i < count; ++i) {
-        MENUITEMINFOW mii{};
-        mii.cbSize = sizeof(mii);
-        mii.fMask = MIIM_ID;
-        if (::GetMenuItemInfoW(parent, static_cast<UINT>(i), TRUE, &mii) && mii.wID == id) return i;
-    }
-    return -1;
-}
-
-// A hidden item goes back after the shown items that come before it in the design.
-int WinForm::PlaceFor(MenuId menu) {
-    const HMENU parent = Item(menu).parent;
-    int place = 0;
-    for (const MenuDesign& d : kMenuDesign) {
-        if (d.id == menu) break;
-        const MenuItem& other = Item(d.id);
-        if (other.parent == parent && other.visible) ++place;
-    }
-    return place;
-}
-
-void WinForm::InsertMenuItemAt(MenuId menu, int position) {
-    MenuItem& item = Item(menu);
-    std::wstring caption = Widen(item.caption);
-    MENUITEMINFOW mii{};
-    mii.cbSize = sizeof(mii);
-    mii.fMask = MIIM_ID | MIIM_STRING | MIIM_STATE | (item.submenu != nullptr ? MIIM_SUBMENU : 0u);
-    mii.wID = MenuCommandId(menu);
-    mii.hSubMenu = item.submenu;
-    mii.dwTypeData = caption.data();
-    mii.fState =
-        (item.enabled ? MFS_ENABLED : MFS_DISABLED) | (item.checked ? MFS_CHECKED : MFS_UNCHECKED);
-    ::InsertMenuItemW(item.parent, static_cast<UINT>(position), TRUE, &mii);
-}
-
-void WinForm::ApplyMenuState(MenuId menu) {
-    MenuItem& item = Item(menu);
-    if (!item.visible) return;  // applied when it is shown again
-    const int position = PositionOf(menu);
-    if (position < 0) return;
-    std::wstring caption = Widen(item.caption);
-    MENUITEMINFOW mii{};
-    mii.cbSize = sizeof(mii);
-    mii.fMask = MIIM_STRING | MIIM_STATE;
-    mii.dwTypeData = caption.data();
-    mii.fState =
-        (item.enabled ? MFS_ENABLED : MFS_DISABLED) | (item.checked ? MFS_CHECKED : MFS_UNCHECKED);
-    ::SetMenuItemInfoW(item.parent, static_cast<UINT>(position), TRUE, &mii);
-    MenuBarChanged(menu);
-}
-
-void WinForm::MenuBarChanged(MenuId menu) {
-    if (Item(menu).parent == menuBar_ && window_ != nullptr) ::DrawMenuBar(window_);
-}
-
 void WinForm::SetMenuCaption(MenuId menu, const std::string& caption) {
-    if (Item(menu).caption == caption) return;
-    Item(menu).caption = caption;
-    ApplyMenuState(menu);
+    menus_.SetCaption(menu, caption);
 }
 
-void WinForm::SetMenuEnabled(MenuId menu, bool enabled) {
-    if (Item(menu).enabled == enabled) return;
-    Item(menu).enabled = enabled;
-    ApplyMenuState(menu);
-}
+void WinForm::SetMenuEnabled(MenuId menu, bool enabled) { menus_.SetEnabled(menu, enabled); }
 
-void WinForm::SetMenuChecked(MenuId menu, bool checked) {
-    if (Item(menu).checked == checked) return;
-    Item(menu).checked = checked;
-    ApplyMenuState(menu);
-}
+void WinForm::SetMenuChecked(MenuId menu, bool checked) { menus_.SetChecked(menu, checked); }
 
-// Hiding takes the item out of its menu (RemoveMenu keeps its popup alive);
-// showing puts it back at its place, so the bar always reads Options, Start, Save.
-void WinForm::SetMenuVisible(MenuId menu, bool visible) {
-    MenuItem& item = Item(menu);
-    if (item.visible == visible) return;
-    if (visible) {
-        InsertMenuItemAt(menu, PlaceFor(menu));
-        item.visible = true;
-    } else {
-        const int position = PositionOf(menu);
-        if (position >= 0) ::RemoveMenu(item.parent, static_cast<UINT>(position), MF_BYPOSITION);
-        item.visible = false;
-    }
-    MenuBarChanged(menu);
-}
-
-bool WinForm::MenuReachable(MenuId menu) {
-    for (;;) {
-        const MenuItem& item = Item(menu);
-        if (!item.enabled || !item.visible) return false;
-        const MenuDesign& d = kMenuDesign[static_cast<int>(menu)];
-        if (d.onMenuBar) return true;
-        menu = d.parent;
-    }
-}
+void WinForm::SetMenuVisible(MenuId menu, bool visible) { menus_.SetVisible(menu, visible); }
 
 // ---- labels ----
 
@@ -305,15 +266,16 @@ SIZE WinForm::MeasureText(Label& label, const std::string& text, int wrapWidth) 
     return s;
 }
 
+// Moved without copying its old pixels and repainted whole: a label that grows
+// (bold text, a longer status) would otherwise keep its old drawing, shifted,
+// and paint only the new strip at its edge ("Draw carc" for "Draw card").
 void WinForm::ResizeLabel(Label& label) {
-    RECT r{};
-    ::GetWindowRect(label.hwnd, &r);
-    ::MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&r), 2);
+    const RECT r = ChildRect(label.hwnd, window_);
     int left = r.left, width = r.right - r.left, height = r.bottom - r.top;
     switch (label.sizing) {
         case Sizing::CentredOnWindow: {
             const SIZE s = MeasureText(label, label.text, 0);
-            width = label.text.empty() ? kEmptyInfoWidth : s.cx;
+            width = label.text.empty() ? Scaled(kEmptyInfoWidth, dpi_) : s.cx;
             height = s.cy;
             left = (ClientSize().width - width + 1) / 2;
             break;
@@ -329,7 +291,18 @@ void WinForm::ResizeLabel(Label& label) {
             height = label.text.empty() ? 0 : MeasureText(label, label.text, width).cy;
             break;
     }
-    ::SetWindowPos(label.hwnd, nullptr, left, r.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(label.hwnd, nullptr, left, r.top, width, height,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    ::InvalidateRect(label.hwnd, nullptr, TRUE);
+}
+
+void WinForm::FitHeight(Label& label) {
+    const RECT r = ChildRect(label.hwnd, window_);
+    const int width = r.right - r.left;
+    const int height = MeasureText(label, label.text, width > 0 ? width : 1).cy;
+    ::SetWindowPos(label.hwnd, nullptr, r.left, r.top, width, height,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    ::InvalidateRect(label.hwnd, nullptr, TRUE);
 }
 
 void WinForm::SetLabelText(LabelId id, const std::string& text) {
@@ -349,27 +322,24 @@ void WinForm::SetLabelColors(LabelId id, Color background, Color text) {
     ::InvalidateRect(label.hwnd, nullptr, TRUE);
 }
 
+// The bold status shows only for the instant of a click, so it is sized for
+// the new font first and then painted at once, in one piece.
 void WinForm::SetLabelBold(LabelId id, bool bold) {
     Label& label = Lbl(id);
     if (label.bold == bold) return;
     label.bold = bold;
-    ::SendMessageW(label.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(LabelFont(label)), TRUE);
+    ::SendMessageW(label.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(LabelFont(label)), FALSE);
     ResizeLabel(label);
+    ::RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 int WinForm::FitLabelHeight(LabelId id, const std::string& text) {
     Label& label = Lbl(id);
-    RECT r{};
-    ::GetWindowRect(label.hwnd, &r);
-    ::MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&r), 2);
-    const int width = r.right - r.left;
-    const int height = MeasureText(label, text, width > 0 ? width : 1).cy;
     label.heightFixed = true;
     label.text = text;
-    ::SetWindowPos(label.hwnd, nullptr, r.left, r.top, width, height,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+    FitHeight(label);
     ::SetWindowTextW(label.hwnd, Widen(text).c_str());
-    return height;
+    return LabelHeight(id);
 }
 
 int WinForm::LabelHeight(LabelId id) {
@@ -524,7 +494,9 @@ std::string WinForm::ExeDir() {
             ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (n == 0) return {};
         if (n < buffer.size()) {
-            std::wstring path(buffer.data(), n);
+            // Under Wine a program started from a deep folder may get its path in
+            // the extended form; the user reads it without the prefix.
+            const std::wstring path = PlainPath(std::wstring(buffer.data(), n));
             const auto slash = path.find_last_of(L'\\');
             if (slash == std::wstring::npos) return {};
             std::wstring dir = path.substr(0, slash);
@@ -544,7 +516,7 @@ void WinForm::OnCommand(WPARAM wParam, LPARAM lParam) {
     const auto menu = static_cast<MenuId>(id - kMenuCommandBase);
     // A command for an item the user could not choose (disabled, hidden, or
     // under a disabled menu) is ignored, however it arrived.
-    if (!MenuReachable(menu) || events_ == nullptr) return;
+    if (!menus_.Reachable(menu) || events_ == nullptr) return;
     events_->OnMenu(menu);
 }
 
@@ -565,14 +537,19 @@ void WinForm::OnEraseBackground(HDC dc) {
     ::FillRect(dc, &r, backgroundBrush_.Get());
 }
 
-int WinForm::Dpi() { return 96; }  // TODO(dpi): the window's own DPI
-
 void WinForm::OnCloseRequest() {
     if (events_ != nullptr) {
         events_->OnClose();  // ends the process
         return;
     }
     ::DestroyWindow(window_);
+}
+
+void WinForm::OnDestroy() {
+    ::SetMenu(window_, nullptr);  // the bar's handles are the MenuBar's to destroy
+    ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    window_ = nullptr;
+    ::PostQuitMessage(0);
 }
 
 LRESULT CALLBACK WinForm::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -615,10 +592,11 @@ LRESULT WinForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_ENDSESSION:
             if (wParam) OnCloseRequest();
             return 0;
+        case WM_DPICHANGED:
+            OnDpiChangedMessage(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case WM_DESTROY:
-            ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-            window_ = nullptr;
-            ::PostQuitMessage(0);
+            OnDestroy();
             return 0;
         default:
             break;

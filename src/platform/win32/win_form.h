@@ -1,7 +1,8 @@
 // The control window in raw Win32: a top-level window with a real menu bar,
 // three STATIC labels, a SCROLLBAR control, SetTimer timers and message boxes.
 // It keeps the state the logic reads (captions, flags, values) beside the
-// handles, so reads are cheap and hidden menu items keep their state.
+// handles, so reads are cheap and hidden menu items keep their state. Its
+// layout and fonts are designed at 96 dpi and scaled to the DPI it is shown at.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "platform/form.h"
+#include "platform/win32/menu_bar.h"
 #include "platform/win32/scoped_win.h"
 
 namespace tarnby::win32 {
@@ -17,9 +19,11 @@ namespace tarnby::win32 {
 class WinForm final : public IForm {
   public:
     // Creates the window hidden, with all its controls in their design state.
+    // Check Created(): the window may fail to be created (no desktop, no resources).
     WinForm(HINSTANCE instance, int iconResourceId);
     ~WinForm() override;
 
+    bool Created() const { return window_ != nullptr; }
     HWND Handle() const { return window_; }
     // Serves messages until WM_QUIT; returns its exit code.
     int RunMessageLoop();
@@ -29,26 +33,23 @@ class WinForm final : public IForm {
     std::string Caption() override;
     Rect Bounds() override;
     Size ClientSize() override;
-    int Dpi() override;
+    int Dpi() override { return dpi_; }
     void SetBounds(const Rect& outer) override;
     void SetColors(Color background, Color text) override;
     void SetVisible(bool visible) override;
-    bool Visible();
     void MakeTopmost() override;
 
-    std::string MenuCaption(MenuId menu) override { return Item(menu).caption; }
+    std::string MenuCaption(MenuId menu) override { return menus_.Caption(menu); }
     void SetMenuCaption(MenuId menu, const std::string& caption) override;
-    bool MenuEnabled(MenuId menu) { return Item(menu).enabled; }
+    bool MenuEnabled(MenuId menu) const { return menus_.Enabled(menu); }
     void SetMenuEnabled(MenuId menu, bool enabled) override;
-    bool MenuVisible(MenuId menu) { return Item(menu).visible; }
     void SetMenuVisible(MenuId menu, bool visible) override;
-    bool MenuChecked(MenuId menu) { return Item(menu).checked; }
+    bool MenuChecked(MenuId menu) const { return menus_.Checked(menu); }
     void SetMenuChecked(MenuId menu, bool checked) override;
 
     std::string LabelText(LabelId label) override { return Lbl(label).text; }
     void SetLabelText(LabelId label, const std::string& text) override;
     void SetLabelColors(LabelId label, Color background, Color text) override;
-    bool LabelBold(LabelId label) { return Lbl(label).bold; }
     void SetLabelBold(LabelId label, bool bold) override;
     int FitLabelHeight(LabelId label, const std::string& text) override;
     int LabelHeight(LabelId label);
@@ -70,14 +71,6 @@ class WinForm final : public IForm {
     [[noreturn]] void EndProcess() override;
 
   private:
-    struct MenuItem {
-        HMENU parent = nullptr;   // the menu it sits in
-        HMENU submenu = nullptr;  // its popup, if it opens one
-        std::string caption;
-        bool enabled = true;
-        bool visible = true;
-        bool checked = false;
-    };
     // How a label sizes itself when its text or font changes.
     enum class Sizing { CentredOnWindow, ToText, WrapAtWidth };
     struct Label {
@@ -101,27 +94,28 @@ class WinForm final : public IForm {
     void OnEraseBackground(HDC dc);
     void OnTimerMessage(WPARAM id);
     void OnCloseRequest();
+    void OnDpiChangedMessage(int dpi, const RECT& suggested);
+    void OnDestroy();
 
-    void CreateMenus();
     void CreateControls(HINSTANCE instance);
-    MenuItem& Item(MenuId menu) { return menus_[static_cast<int>(menu)]; }
+    void MakeFonts();       // every label's fonts at the current DPI
+    void LayoutControls();  // design places scaled to the current DPI, then each label's size
     Label& Lbl(LabelId label) { return labels_[static_cast<int>(label)]; }
-    int PositionOf(MenuId menu);       // its place in its parent menu now, or -1
-    int PlaceFor(MenuId menu);         // where it goes when shown again
-    void ApplyMenuState(MenuId menu);  // state and caption of a shown item
-    void InsertMenuItemAt(MenuId menu, int position);
-    void MenuBarChanged(MenuId menu);
-    bool MenuReachable(MenuId menu);  // it and every menu above it enabled and shown
     HFONT LabelFont(Label& label) {
         return label.bold ? label.boldFont.Get() : label.regularFont.Get();
     }
     SIZE MeasureText(Label& label, const std::string& text, int wrapWidth);
     void ResizeLabel(Label& label);
+    void FitHeight(Label& label);
 
+    ScopedIcon icon_;
+    ScopedIcon smallIcon_;
+    HINSTANCE instance_ = nullptr;
+    bool classRegistered_ = false;
+    MenuBar menus_;
     HWND window_ = nullptr;
-    HMENU menuBar_ = nullptr;
+    int dpi_ = 96;
     IFormEvents* events_ = nullptr;
-    std::array<MenuItem, kMenuCount> menus_;
     std::array<Label, kLabelCount> labels_;
     HWND scrollBar_ = nullptr;
     int scrollValue_ = 0;
@@ -130,7 +124,6 @@ class WinForm final : public IForm {
     int scrollReported_ = 0;  // the value last handed to OnScrollChange
     std::array<bool, kTimerCount> timerOn_{};
     Color background_ = 0;
-    Color textColor_ = 0;
     ScopedBrush backgroundBrush_;
 };
 

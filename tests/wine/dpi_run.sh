@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The control window at display scales above 100 %: for each DPI, a Wine prefix
+# of its own whose LogPixels is that DPI, then the display-scale tests there.
+# Wine reads LogPixels when its server starts, so the value is written and the
+# server left to end before the tests start a new one.
+#   tests/wine/dpi_run.sh [DPI...]      default: 120 144 192
+# Settings as for run.sh: TARNBY_WIN_BUILD; TARNBY_WINEPREFIX names the base
+# prefix, each DPI gets "<base>-dpi<N>"; logs in $TARNBY_WINE_LOGDIR/dpi<N>.
+set -u
+repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+base="${TARNBY_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/tarnby-wine}"
+logs="${TARNBY_WINE_LOGDIR:-$(mktemp -d /tmp/tarnby-wine-dpi.XXXXXX)}"
+dpis=("$@")
+[ ${#dpis[@]} -eq 0 ] && dpis=(120 144 192)
+# The tests that depend on the scale; the rest of the suite runs at 96 dpi in run.sh.
+filter='WineDisplayScale.*:WineStatusLine.*'
+
+status=0
+for dpi in "${dpis[@]}"; do
+    prefix="$base-dpi$dpi"
+    mkdir -p "$logs/dpi$dpi"
+    echo "== $dpi dpi in prefix $prefix"
+    # wine-env.sh creates the prefix when missing and waits for the server to end.
+    if ! TARNBY_WINEPREFIX="$prefix" TARNBY_WINE_LOGDIR="$logs/dpi$dpi" \
+        timeout -k 10 300 "$repo/scripts/wine-env.sh" \
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+        >"$logs/dpi$dpi/reg.log" 2>&1; then
+        echo "== could not set LogPixels to $dpi (see $logs/dpi$dpi/reg.log)"
+        status=1
+        continue
+    fi
+    TARNBY_WINEPREFIX="$prefix" TARNBY_WINE_LOGDIR="$logs/dpi$dpi" TARNBY_EXPECT_DPI="$dpi" \
+        "$repo/tests/wine/run.sh" --gtest_filter="$filter" || status=1
+done
+echo "== display-scale tests exit status: $status"
+exit $status
