@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -528,6 +529,104 @@ void Pump(double ms) {
     } while (NowMs() - start < ms);
 }
 
+// A pointer event on the primary screen, its size read for every event, as
+// clicks were sent before they went to the system in one call.
+INPUT PrimaryEvent(Point at, DWORD buttons) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>(at.x * 65535.0 / (::GetSystemMetrics(SM_CXSCREEN) - 1));
+    input.mi.dy = static_cast<LONG>(at.y * 65535.0 / (::GetSystemMetrics(SM_CYSCREEN) - 1));
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | buttons;
+    return input;
+}
+
+// The earlier click: three input calls (move there; press and release; move back).
+void ThreeCallClick(Point target, Point back) {
+    INPUT there = PrimaryEvent(target, 0);
+    ::SendInput(1, &there, sizeof(INPUT));
+    INPUT press[2] = {PrimaryEvent(target, MOUSEEVENTF_LEFTDOWN),
+                      PrimaryEvent(target, MOUSEEVENTF_LEFTUP)};
+    ::SendInput(2, press, sizeof(INPUT));
+    INPUT home = PrimaryEvent(back, 0);
+    ::SendInput(1, &home, sizeof(INPUT));
+}
+
+// Tarnby's one-call click, with the virtual screen's extent read once per
+// click instead of once per coordinate.
+void OneCallClickMetricsOnce(Point target, Point back) {
+    const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN),
+              top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int width = ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
+              height = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    auto event = [&](Point at, DWORD buttons) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dx = static_cast<LONG>((at.x - left) * 65535.0 / (width - 1));
+        input.mi.dy = static_cast<LONG>((at.y - top) * 65535.0 / (height - 1));
+        input.mi.dwFlags =
+            MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK | MOUSEEVENTF_MOVE | buttons;
+        return input;
+    };
+    INPUT inputs[4] = {event(target, 0), event(target, MOUSEEVENTF_LEFTDOWN),
+                       event(target, MOUSEEVENTF_LEFTUP), event(back, 0)};
+    ::SendInput(4, inputs, sizeof(INPUT));
+}
+
+struct InputWay {
+    const char* name;
+    std::function<void(Point, Point)> click;
+    double cpuMs = 0, wineserverMs = 0;
+    int clicks = 0;
+};
+
+// The bare input calls of a click, three ways, interleaved in batches so that
+// the machine's load falls alike on each; the target window handles the
+// events between batches (in this process, alike for each way).
+void CompareInputWays(Point origin, int count, unsigned long wineserverPid) {
+    win32::WinDesktop desktop;
+    std::vector<InputWay> ways = {
+        {"three input calls (before)", ThreeCallClick},
+        {"one input call (Tarnby's WinDesktop)",
+         [&](Point target, Point back) { desktop.ClickAndReturn(target, back); }},
+        {"one input call, screen metrics read once", OneCallClickMetricsOnce},
+    };
+    constexpr int kBatch = 25;
+    const Point back = desktop.CursorPos();
+    for (int done = 0; done < count; done += kBatch) {
+        for (InputWay& way : ways) {
+            Pump(30);
+            const double cpu0 = ProcessCpuMs(::GetCurrentProcess()),
+                         ws0 = LinuxCpuMs(wineserverPid);
+            for (int i = done; i < done + kBatch; ++i) {
+                way.click({origin.x + 10 + (i * 37) % 780, origin.y + 10 + (i * 53) % 580}, back);
+                Pump(0);
+            }
+            way.cpuMs += ProcessCpuMs(::GetCurrentProcess()) - cpu0;
+            way.wineserverMs += LinuxCpuMs(wineserverPid) - ws0;
+            way.clicks += kBatch;
+        }
+    }
+    Pump(500);
+    std::printf("the input calls alone, %d clicks each way, interleaved in batches of %d:\n", count,
+                kBatch);
+    for (const InputWay& way : ways) {
+        std::printf("  %-44s %.2f ms CPU of this process, %.2f ms of wineserver per click\n",
+                    way.name, way.cpuMs / way.clicks, way.wineserverMs / way.clicks);
+    }
+    // What a click's coordinates cost: the virtual screen's extent against the primary's.
+    constexpr int kCalls = 2000;
+    for (int metric : {SM_CXVIRTUALSCREEN, SM_CXSCREEN}) {
+        const double cpu0 = ProcessCpuMs(::GetCurrentProcess()), ws0 = LinuxCpuMs(wineserverPid);
+        int sum = 0;
+        for (int i = 0; i < kCalls; ++i) sum += ::GetSystemMetrics(metric);
+        std::printf(
+            "  one GetSystemMetrics(%s): %.1f us CPU of this process, %.1f us of wineserver%s\n",
+            metric == SM_CXSCREEN ? "SM_CXSCREEN" : "SM_CXVIRTUALSCREEN",
+            1000 * (ProcessCpuMs(::GetCurrentProcess()) - cpu0) / kCalls,
+            1000 * (LinuxCpuMs(wineserverPid) - ws0) / kCalls, sum == 1 ? " " : "");
+    }
+}
+
 }  // namespace
 
 int RunClickBench(int count, unsigned long wineserverPid) {
@@ -560,7 +659,9 @@ int RunClickBench(int count, unsigned long wineserverPid) {
         "%d clicks made, %d received: per click %.2f ms of wall time, %.2f ms CPU of this "
         "process, %.2f ms of wineserver\n",
         made, ClickTarget::presses, wall / count, cpu / count, ws / count);
-    return made == count && ClickTarget::presses == count ? 0 : 1;
+    const bool allReceived = made == count && ClickTarget::presses == count;
+    CompareInputWays(kOrigin, count, wineserverPid);
+    return allReceived ? 0 : 1;
 }
 
 }  // namespace tarnby::bench
