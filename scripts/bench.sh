@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every performance figure of Tarnby in one run: the native benchmark of the
 # play step's decision, then under Wine on a 1920x1080 virtual screen the
-# timing program (step, capture, probes, waits against the literal design) and
+# timing program (step, capture, probes, waits against the GetPixel baseline) and
 # Tarnby playing the practice game (CPU, wineserver CPU, working set, start-up,
 # pause latency, against an empty window and a spinning wait).
 #
