@@ -253,3 +253,33 @@ TEST(WorldClassTest, FailedSaveKeepsTheFlagAndSaysSo) {
 
 }  // namespace
 }  // namespace tarnby
+
+namespace tarnby {
+namespace {
+
+// The editor's room below the status line scales with the DPI, and survives
+// the window moving to a monitor of another scale while the editor is open.
+TEST(OptionsEditorTest, EditorRoomScalesWithTheDpiAndSurvivesADpiChange) {
+    App app;
+    app.form.dpi = 144;
+    app.form.frame = {24, 88};
+    app.main.OnDpiChanged();
+    const Rect placed = app.form.Bounds();
+    app.main.OnMenu(MenuId::Speed);
+    const int help = app.form.LabelHeight(LabelId::Talk);
+    EXPECT_EQ(app.form.Bounds().Height(), placed.Height() + help + 75);
+
+    app.form.dpi = 96;
+    app.form.frame = {16, 59};
+    app.main.OnDpiChanged();
+    const int base = 59 + 32;
+    EXPECT_EQ(app.form.Bounds().Height(), base + app.form.LabelHeight(LabelId::Talk) + 50)
+        << "the open editor keeps its room at the new scale";
+    app.main.OnMenu(MenuId::Save);
+    EXPECT_EQ(app.form.Bounds().Height(), base);
+    app.main.OnDpiChanged();
+    EXPECT_EQ(app.form.Bounds().Height(), base) << "no room once the editor is closed";
+}
+
+}  // namespace
+}  // namespace tarnby

@@ -68,7 +68,10 @@ void Main::OnTimer(TimerId timer) {
 
 void Main::OnScrollChange() { options_.scrBar_Change(); }
 
-void Main::OnDpiChanged() { PlaceControlWindow(platform_.form, platform_.screen.ScreenSize()); }
+void Main::OnDpiChanged() {
+    PlaceControlWindow(platform_.form, platform_.screen.ScreenSize());
+    options_.OnWindowPlaced();
+}
 
 // Quit, the close box and a system close all end the process at once: no
 // pause, no colour change, nothing written (every setting was stored when it changed).

@@ -68,15 +68,26 @@ void OptionsEditor::OpenEditor(std::uint16_t slot) {
     form.SetScrollValue(v);
     window_.ShowStatus(LevelText(row.setting, v));
     form.SetLabelText(LabelId::Option, row.setting.name);
-    const int h =
-        form.FitLabelHeight(LabelId::Talk, row.helpBefore + form.Caption() + row.helpAfter);
-    // Grow downward: the top edge stays where it is.
-    grownBy_ = h + kEditorExtraHeight;
-    Rect bounds = form.Bounds();
-    bounds.bottom += grownBy_;
-    form.SetBounds(bounds);
+    editing_ = true;
+    GrowForEditor();
     form.SetScrollEnabled(true);
     form.SetMenuVisible(MenuId::Save, true);
+}
+
+void OptionsEditor::GrowForEditor() {
+    const OptionRow& row = *RowOf(editedSlot_);
+    const int h =
+        form_.FitLabelHeight(LabelId::Talk, row.helpBefore + form_.Caption() + row.helpAfter);
+    const int dpi = form_.Dpi() > 0 ? form_.Dpi() : 96;
+    // Grow downward: the top edge stays where it is.
+    grownBy_ = h + (kEditorExtraHeight * dpi + 48) / 96;
+    Rect bounds = form_.Bounds();
+    bounds.bottom += grownBy_;
+    form_.SetBounds(bounds);
+}
+
+void OptionsEditor::OnWindowPlaced() {
+    if (editing_) GrowForEditor();
 }
 
 void OptionsEditor::scrBar_Change() {
@@ -98,6 +109,7 @@ void OptionsEditor::mnuSave_Click() {
     bounds.bottom -= grownBy_;
     form.SetBounds(bounds);
     grownBy_ = 0;
+    editing_ = false;
     form.SetScrollRange(0, 100);
     form.SetMenuVisible(MenuId::Options, true);
     form.SetMenuVisible(MenuId::Start, true);

@@ -11,8 +11,9 @@
 
 namespace tarnby {
 
-// The window grows by the fitted help text's height plus this much, which
-// brings the scroll bar and the option's name into view below the status line.
+// The window grows by the fitted help text's height plus this much (at 96 dpi;
+// it scales with the window's DPI), which brings the scroll bar and the
+// option's name into view below the status line.
 inline constexpr int kEditorExtraHeight = 50;
 
 class OptionsEditor {
@@ -28,16 +29,22 @@ class OptionsEditor {
     void scrBar_Change();
     void mnuSave_Click();
     void mnuWorld_Click();
+    // The window was placed again for a new DPI: an open editor grows it again
+    // by what it needs at that DPI.
+    void OnWindowPlaced();
 
     std::uint16_t EditedSlot() const { return editedSlot_; }
 
   private:
     void OpenEditor(std::uint16_t slot);
+    // Fits the help text and grows the window downward by what the editor needs.
+    void GrowForEditor();
 
     ControlWindow& window_;
     IForm& form_;
     SettingsStore& settings_;
     std::uint16_t editedSlot_ = 0;
+    bool editing_ = false;  // between opening the editor and Save
     // What opening the editor added to the window's height, so that Save puts
     // back exactly the height the window had before.
     int grownBy_ = 0;
