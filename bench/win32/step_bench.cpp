@@ -200,8 +200,45 @@ struct PictureResult {
     double baselineStep, tarnbyStep;
 };
 
-// Checks the picture on the screen and in both copies, then times the two
-// designs round by round; prints the picture's row. Counts failed checks in `failures`.
+// The checks before a picture is timed: both copies hold the same pixels and
+// the engine recognises the same screen in each. Returns the failed checks.
+int CheckCopies(const PictureCase& pc, const GameView& tarnbyView, const GameView& baselineView,
+                const Frame& tarnbyFrame, const Frame& baselineFrame) {
+    int failures = 0;
+    if (const int differ = DifferingReads(tarnbyFrame, baselineFrame); differ != 0) {
+        std::printf("FAIL %s: %d of %d pixels read differently by the two designs\n", pc.name,
+                    differ, kProbeAreaWidth * kProbeAreaHeight);
+        ++failures;
+    }
+    if (RecognizeScreen(tarnbyView) != RecognizeScreen(baselineView)) {
+        std::printf("FAIL %s: the designs recognise different screens\n", pc.name);
+        ++failures;
+    }
+    return failures;
+}
+
+// The picture's row of medians and ratios; returns the whole steps' medians.
+PictureResult PrintPictureRow(const PictureCase& pc, const DesignRun& baseline,
+                              const DesignRun& tarnby) {
+    const double bs = Median(baseline.step), ts = Median(tarnby.step);
+    const double ba = Median(baseline.after), ta = Median(tarnby.after);
+    const double bp = Median(baseline.probes), tp = Median(tarnby.probes);
+    char perRead[40];
+    if (pc.reads > 0) {
+        std::snprintf(perRead, sizeof perRead, "%7.1f %7.1f", ba * 1e6 / pc.reads,
+                      ta * 1e6 / pc.reads);
+    } else {
+        std::snprintf(perRead, sizeof perRead, "%7s %7s", "", "");
+    }
+    std::printf("%-21s %8.2f %8.3f %6.1f | %9.1f %9.2f %6.1f | %7.0f %7.1f %6.0f | %s | %s\n",
+                pc.name, bs, ts, Ratio(bs, ts), ba * 1000, ta * 1000, Ratio(ba, ta), bp * 1e6,
+                tp * 1e6, Ratio(bp, tp), perRead, pc.expectedStatus);
+    std::fflush(stdout);
+    return {bs, ts};
+}
+
+// Shows the picture and checks both copies of it, then times the two designs
+// round by round and prints the picture's row. Counts failed checks in `failures`.
 PictureResult TimePicture(const PictureCase& pc, int rounds, PictureWindow& pictureWindow,
                           IScreenCapture& tarnbyScreen, GetPixelScreen& baselineScreen,
                           int& failures) {
@@ -222,16 +259,8 @@ PictureResult TimePicture(const PictureCase& pc, int rounds, PictureWindow& pict
     }
     const Frame tarnbyFrame = tarnby.held.Capture(kGameArea);
     const Frame baselineFrame = baseline.held.Capture(kGameArea);
-    if (const int differ = DifferingReads(tarnbyFrame, baselineFrame); differ != 0) {
-        std::printf("FAIL %s: %d of %d pixels read differently by the two designs\n", pc.name,
-                    differ, kProbeAreaWidth * kProbeAreaHeight);
-        ++failures;
-    }
     const GameView tarnbyView(tarnbyFrame, kGameOrigin), baselineView(baselineFrame, kGameOrigin);
-    if (RecognizeScreen(tarnbyView) != RecognizeScreen(baselineView)) {
-        std::printf("FAIL %s: the designs recognise different screens\n", pc.name);
-        ++failures;
-    }
+    failures += CheckCopies(pc, tarnbyView, baselineView, tarnbyFrame, baselineFrame);
     if (!pc.searchesEachStep) {
         // One step first, so that the pile card is known as it would be in play.
         for (DesignRun* run : {&tarnby, &baseline}) {
@@ -248,10 +277,8 @@ PictureResult TimePicture(const PictureCase& pc, int rounds, PictureWindow& pict
 
     for (int round = 0; round < rounds; ++round) {
         // Alternate which design goes first, so that neither always follows the other.
-        DesignRun& first = round % 2 == 0 ? tarnby : baseline;
-        DesignRun& second = round % 2 == 0 ? baseline : tarnby;
-        TimeWholeStep(rig, pc, first);
-        TimeWholeStep(rig, pc, second);
+        TimeWholeStep(rig, pc, round % 2 == 0 ? tarnby : baseline);
+        TimeWholeStep(rig, pc, round % 2 == 0 ? baseline : tarnby);
         baseline.after.push_back(TimeAfterCapture(rig, pc, baseline, baselineAfterBatch));
         tarnby.after.push_back(TimeAfterCapture(rig, pc, tarnby, tarnbyAfterBatch));
         baseline.probes.push_back(TimeProbes(baselineView, baselineProbeBatch));
@@ -263,21 +290,7 @@ PictureResult TimePicture(const PictureCase& pc, int rounds, PictureWindow& pict
                     tarnby.answer.c_str(), baseline.answer.c_str());
         ++failures;
     }
-    const double bs = Median(baseline.step), ts = Median(tarnby.step);
-    const double ba = Median(baseline.after), ta = Median(tarnby.after);
-    const double bp = Median(baseline.probes), tp = Median(tarnby.probes);
-    char perRead[40];
-    if (pc.reads > 0) {
-        std::snprintf(perRead, sizeof perRead, "%7.1f %7.1f", ba * 1e6 / pc.reads,
-                      ta * 1e6 / pc.reads);
-    } else {
-        std::snprintf(perRead, sizeof perRead, "%7s %7s", "", "");
-    }
-    std::printf("%-21s %8.2f %8.3f %6.1f | %9.1f %9.2f %6.1f | %7.0f %7.1f %6.0f | %s | %s\n",
-                pc.name, bs, ts, Ratio(bs, ts), ba * 1000, ta * 1000, Ratio(ba, ta), bp * 1e6,
-                tp * 1e6, Ratio(bp, tp), perRead, pc.expectedStatus);
-    std::fflush(stdout);
-    return {bs, ts};
+    return PrintPictureRow(pc, baseline, tarnby);
 }
 
 // ---- The measurements after all pictures.
