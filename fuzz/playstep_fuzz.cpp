@@ -329,10 +329,11 @@ bool KnownStatus(const std::string& s) {
     for (const CascadeRow& row : kCascadeHead) {
         if (row.screen != Screen::CityMap && s == row.button.text) return true;
     }
-    for (const char* t : {kBackToMap.text, status::kThreeStars, status::kReplayOnly, kEndContinue.text,
-                          status::kStats, kEndGameButton.text, status::kWhichLevel, kNextCityButton.text,
-                          status::kNoLevels, status::kRandomLevel, status::kNoPile, status::kNoDraw,
-                          kFirstClass.text, kJetWash.text, kDrawCard.text, status::kNoOpenCards}) {
+    for (const char* t :
+         {kBackToMap.text, status::kThreeStars, status::kReplayOnly, kEndContinue.text,
+          status::kStats, kEndGameButton.text, status::kWhichLevel, kNextCityButton.text,
+          status::kNoLevels, status::kRandomLevel, status::kNoPile, status::kNoDraw,
+          kFirstClass.text, kJetWash.text, kDrawCard.text, status::kNoOpenCards}) {
         if (s == t) return true;
     }
     const std::string replays = kReplay.text;

@@ -10,8 +10,8 @@
 
 using namespace tarnby;
 
-#define FUZZ_CHECK(cond) \
-    do {                 \
+#define FUZZ_CHECK(cond)           \
+    do {                           \
         if (!(cond)) std::abort(); \
     } while (0)
 

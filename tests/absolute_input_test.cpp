@@ -1,8 +1,8 @@
 // Screen pixels as the system's absolute pointer coordinates over the virtual
 // screen: every pixel of every monitor layout must come back to itself.
-#include <gtest/gtest.h>
-
 #include "platform/win32/absolute_input.h"
+
+#include <gtest/gtest.h>
 
 namespace tarnby::win32 {
 namespace {

@@ -39,7 +39,8 @@ struct BasicAppRig {
     Main main{{form, desktop, screen, clock, random, files}};
 
     template <class... ScreenArgs>
-    explicit BasicAppRig(ScreenArgs&&... screenArgs) : screen(std::forward<ScreenArgs>(screenArgs)...) {}
+    explicit BasicAppRig(ScreenArgs&&... screenArgs)
+        : screen(std::forward<ScreenArgs>(screenArgs)...) {}
 
     // Form_Load, then Form_Activate, as the window is created and first shown.
     void Start() {

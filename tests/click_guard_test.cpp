@@ -9,8 +9,8 @@
 
 #include "app_rig.h"
 #include "engine/game_screens.h"
-#include "services/status_texts.h"
 #include "input/clicks.h"
+#include "services/status_texts.h"
 
 namespace tarnby {
 namespace {
@@ -119,7 +119,6 @@ struct GuardedApp : testing::AppRig {
             screen.Paint({origin.x + play.probes[i].dx, origin.y + play.probes[i].dy},
                          play.probes[i].colors[0]);
     }
-
 };
 
 TEST(ClickGuard, BrowserChangedDuringAStepsWaitGetsNoClickOutsideItsPage) {

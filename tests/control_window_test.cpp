@@ -1,8 +1,9 @@
 // The shared services of the control window: clock text, colour scheme and
 // the event-serving wait.
+#include "services/control_window.h"
+
 #include <gtest/gtest.h>
 
-#include "services/control_window.h"
 #include "fakes/fake_platform.h"
 
 namespace tarnby {
@@ -13,9 +14,9 @@ using fakes::FakeForm;
 
 TEST(SecondsToClockTest, Table) {
     const std::pair<std::int32_t, const char*> cases[] = {
-        {0, "0:00"},         {5, "0:05"},        {59, "0:59"},         {60, "1:00"},
-        {75, "1:15"},        {600, "10:00"},     {3599, "59:59"},      {3600, "1:00:00"},
-        {5398, "1:29:58"},   {36000, "10:00:00"}, {360000, "100:00:00"},
+        {0, "0:00"},       {5, "0:05"},         {59, "0:59"},          {60, "1:00"},
+        {75, "1:15"},      {600, "10:00"},      {3599, "59:59"},       {3600, "1:00:00"},
+        {5398, "1:29:58"}, {36000, "10:00:00"}, {360000, "100:00:00"},
     };
     for (auto [seconds, text] : cases) EXPECT_EQ(SecondsToClock(seconds), text) << seconds;
 }
@@ -52,7 +53,8 @@ TEST_F(WaitFixture, ShortOrStoppedWaitsPumpOnceAndReturn) {
         bool running;
         std::int32_t ms;
     };
-    for (Case c : {Case{true, 0}, Case{true, -5}, Case{true, INT32_MIN}, Case{false, 5000}, Case{false, 0}}) {
+    for (Case c : {Case{true, 0}, Case{true, -5}, Case{true, INT32_MIN}, Case{false, 5000},
+                   Case{false, 0}}) {
         form.SetMenuCaption(MenuId::Start, c.running ? "0:00" : "&Start");
         const int pumps = form.pumps;
         const Tick before = clock.now;

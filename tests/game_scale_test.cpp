@@ -22,10 +22,10 @@ TEST(GameMappingTest, PointsRectanglesAndPageSizeAtEachScale) {
     struct Case {
         int dpi;
         Point origin;
-        Point corner;       // game pixel (1, 1)
-        Point farCorner;    // game pixel (798, 598)
-        Rect button;        // "back to game", game pixels 328, 74 to 510, 112
-        Size page;          // 848 x 600 game pixels
+        Point corner;     // game pixel (1, 1)
+        Point farCorner;  // game pixel (798, 598)
+        Rect button;      // "back to game", game pixels 328, 74 to 510, 112
+        Size page;        // 848 x 600 game pixels
     };
     const Case cases[] = {
         {96, {100, 50}, {101, 51}, {898, 648}, {428, 124, 610, 162}, {848, 600}},
@@ -44,7 +44,8 @@ TEST(GameMappingTest, PointsRectanglesAndPageSizeAtEachScale) {
         EXPECT_EQ(map.ToScreen(Rect{328, 74, 510, 112}), c.button);
         EXPECT_EQ((Size{map.Length(848), map.Length(600)}), c.page);
     }
-    EXPECT_EQ(GameMapping({5, 5}, 0).Dpi(), 96) << "a DPI the system could not give counts as 100 %";
+    EXPECT_EQ(GameMapping({5, 5}, 0).Dpi(), 96)
+        << "a DPI the system could not give counts as 100 %";
 }
 
 TEST(GameMappingTest, EachGamePixelMapsInsideItsOwnFootprint) {
@@ -79,7 +80,9 @@ void PaintProbes(GamePicture& picture, const std::vector<Probe>& probes) {
         for (int y = p.dy - 2; y <= p.dy + 2; ++y) {
             for (int x = p.dx - 2; x <= p.dx + 2; ++x) {
                 const Probe* nearest = &p;
-                auto distance = [&](const Probe& q) { return (q.dx - x) * (q.dx - x) + (q.dy - y) * (q.dy - y); };
+                auto distance = [&](const Probe& q) {
+                    return (q.dx - x) * (q.dx - x) + (q.dy - y) * (q.dy - y);
+                };
                 for (const Probe& q : probes) {
                     if (distance(q) < distance(*nearest)) nearest = &q;
                 }
@@ -118,7 +121,8 @@ std::string Describe(const ScaleCase& c) {
 }
 
 std::unique_ptr<EngineRig> RigFor(const ScaleCase& c, bool worldClass = false) {
-    auto rig = std::make_unique<EngineRig>(100, worldClass, Size{2000, 1300}, c.gameOrigin, c.screenOrigin);
+    auto rig = std::make_unique<EngineRig>(100, worldClass, Size{2000, 1300}, c.gameOrigin,
+                                           c.screenOrigin);
     rig->dpi = c.dpi;
     return rig;
 }
@@ -131,7 +135,8 @@ TEST(GameScaleTest, EveryScreenIsRecognisedAtEveryScaleAndRendering) {
         auto recognise = [&](const GamePicture& picture) {
             fakes::FakeScreen screen({2000, 1300}, Rgb(0, 0, 0), c.screenOrigin);
             picture.DrawOn(screen, c.gameOrigin, c.dpi, c.rendering);
-            return RecognizeScreen(GameView(screen.Capture(map.ToScreen(Rect{0, 0, 800, 600})), map));
+            return RecognizeScreen(
+                GameView(screen.Capture(map.ToScreen(Rect{0, 0, 800, 600})), map));
         };
         for (const CascadeRow& row : kCascadeHead) {
             GamePicture picture(Rgb(128, 128, 128));
@@ -139,7 +144,8 @@ TEST(GameScaleTest, EveryScreenIsRecognisedAtEveryScaleAndRendering) {
             EXPECT_EQ(recognise(picture), row.screen) << static_cast<int>(row.screen);
         }
         GamePicture end(Rgb(128, 128, 128));
-        PaintProbes(end, {kEndOfLevel[0], kEndOfLevel[1], Near(kReplayButtonProbe.x, kReplayButtonProbe.y, kReplayLit)});
+        PaintProbes(end, {kEndOfLevel[0], kEndOfLevel[1],
+                          Near(kReplayButtonProbe.x, kReplayButtonProbe.y, kReplayLit)});
         EXPECT_EQ(recognise(end), Screen::EndOfLevel);
         GamePicture endGame(Rgb(128, 128, 128));
         PaintProbes(endGame, kEndGame);
@@ -152,9 +158,9 @@ TEST(GameScaleTest, EveryScreenIsRecognisedAtEveryScaleAndRendering) {
 ::testing::AssertionResult LandsIn(Point at, const GameMapping& map, const Rect& game) {
     const Rect screen = map.ToScreen(game);
     if (screen.Contains(at)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "click (" << at.x << ", " << at.y << ") outside ("
-                                         << screen.left << ", " << screen.top << ")-(" << screen.right
-                                         << ", " << screen.bottom << ")";
+    return ::testing::AssertionFailure()
+           << "click (" << at.x << ", " << at.y << ") outside (" << screen.left << ", "
+           << screen.top << ")-(" << screen.right << ", " << screen.bottom << ")";
 }
 
 TEST(GameScaleTest, ClicksLandInsideWhatTheyAimAtAtEveryScale) {
@@ -177,7 +183,8 @@ TEST(GameScaleTest, ClicksLandInsideWhatTheyAimAtAtEveryScale) {
             title.Step();
             ASSERT_EQ(title.desktop.clicks.size(), 1u);
             const Button& play = kCascadeHead[1].button;
-            EXPECT_TRUE(LandsIn(title.desktop.clicks[0].at, map, {play.x0, play.y0, play.x0 + play.w, play.y0 + play.h}));
+            EXPECT_TRUE(LandsIn(title.desktop.clicks[0].at, map,
+                                {play.x0, play.y0, play.x0 + play.w, play.y0 + play.h}));
 
             // The fixed board with slot 1 open: the click square inside the card.
             auto boardRig = RigFor(c);
@@ -194,7 +201,8 @@ TEST(GameScaleTest, ClicksLandInsideWhatTheyAimAtAtEveryScale) {
             EXPECT_EQ(board.Status(), "1:16");
             ASSERT_EQ(board.desktop.clicks.size(), 1u);
             const Rect square{slot.x + kSlotClickInset, slot.y + kSlotClickInset,
-                              slot.x + kSlotClickInset + kSlotClickSpan, slot.y + kSlotClickInset + kSlotClickSpan};
+                              slot.x + kSlotClickInset + kSlotClickSpan,
+                              slot.y + kSlotClickInset + kSlotClickSpan};
             EXPECT_TRUE(LandsIn(board.desktop.clicks[0].at, map, square));
 
             // The city map with World Class on and one level marker.

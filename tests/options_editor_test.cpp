@@ -22,7 +22,8 @@ struct App : testing::AppRig {
 
     static std::vector<std::uint8_t> FileWith(
         std::initializer_list<std::pair<int, std::uint8_t>> cells) {
-        std::vector<std::uint8_t> bytes = testing::SettingsFileWith({{919, 90}, {240, 0}, {241, 0}, {247, 0}});
+        std::vector<std::uint8_t> bytes =
+            testing::SettingsFileWith({{919, 90}, {240, 0}, {241, 0}, {247, 0}});
         for (auto [offset, value] : cells) bytes[static_cast<std::size_t>(offset)] = value;
         return bytes;
     }
@@ -42,9 +43,12 @@ struct EditorCase {
 
 const EditorCase kEditorCases[] = {
     {MenuId::Speed, 919, 90, kSpeedSlot, "90", "Speed", "for everything Tarnby clicks. If"},
-    {MenuId::Speed, 919, 0, kSpeedSlot, "0", "Speed", "for everything Tarnby clicks. If"},  // no scroll change reported
-    {MenuId::Frequency, 240, 0, kFrequencySlot, "0:00", "Frequency", "Would you like Tarnby to completely"},
-    {MenuId::Frequency, 240, 100, kFrequencySlot, "59:59", "Frequency", "Would you like Tarnby to completely"},
+    {MenuId::Speed, 919, 0, kSpeedSlot, "0", "Speed",
+     "for everything Tarnby clicks. If"},  // no scroll change reported
+    {MenuId::Frequency, 240, 0, kFrequencySlot, "0:00", "Frequency",
+     "Would you like Tarnby to completely"},
+    {MenuId::Frequency, 240, 100, kFrequencySlot, "59:59", "Frequency",
+     "Would you like Tarnby to completely"},
     {MenuId::Duration, 247, 50, kDurationSlot, "4:06", "Duration", "do you want Tarnby to rest?"},
 };
 

@@ -137,7 +137,8 @@ TEST(RunDriverTick, ScaleChangeResizesThenPlaysAtTheNewScale) {
     const WindowHandle page = rig.desktop.PageOf(game);
     rig.driver.mnuStart_Click();
     rig.driver.Timer1_Timer();
-    EXPECT_EQ(rig.desktop.cursorMoves.at(0), (Point{kPageAt.x + 357, kPageAt.y + 42})) << "start cue at 100 %";
+    EXPECT_EQ(rig.desktop.cursorMoves.at(0), (Point{kPageAt.x + 357, kPageAt.y + 42}))
+        << "start cue at 100 %";
 
     rig.desktop.Get(page).dpi = 144;
     rig.driver.Timer1_Timer();
@@ -147,7 +148,8 @@ TEST(RunDriverTick, ScaleChangeResizesThenPlaysAtTheNewScale) {
     EXPECT_EQ(now, (Rect{kPageAt.x, kPageAt.y, kPageAt.x + 1272, kPageAt.y + 900}));
 
     // A window over game pixel (798, 598) as 150 % shows it hides a corner.
-    const WindowHandle cover = rig.desktop.AddWindow("note", {kPageAt.x + 1190, kPageAt.y + 890, kPageAt.x + 1200, kPageAt.y + 900});
+    const WindowHandle cover = rig.desktop.AddWindow(
+        "note", {kPageAt.x + 1190, kPageAt.y + 890, kPageAt.x + 1200, kPageAt.y + 900});
     rig.driver.Timer1_Timer();
     EXPECT_EQ(rig.Status(), "Corner hidden");
     rig.desktop.Remove(cover);

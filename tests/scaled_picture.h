@@ -18,7 +18,9 @@ class GamePicture {
     static constexpr int kWidth = 848, kHeight = 600;
 
     explicit GamePicture(Color background)
-        : background_(background), pixels_(kWidth * kHeight, background), dirty_(kTilesX * kTilesY, false) {}
+        : background_(background),
+          pixels_(kWidth * kHeight, background),
+          dirty_(kTilesX * kTilesY, false) {}
 
     void Set(int x, int y, Color c) {
         if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
@@ -40,7 +42,8 @@ class GamePicture {
     // Only the tiles around painted pixels are worked out; the rest is background.
     void DrawOn(fakes::FakeScreen& screen, Point origin, int dpi, Rendering rendering) const {
         const double s = dpi / 96.0;
-        const int w = static_cast<int>(std::lround(kWidth * s)), h = static_cast<int>(std::lround(kHeight * s));
+        const int w = static_cast<int>(std::lround(kWidth * s)),
+                  h = static_cast<int>(std::lround(kHeight * s));
         screen.Fill({origin.x, origin.y, origin.x + w, origin.y + h}, background_);
         for (int ty = 0; ty < kTilesY; ++ty) {
             for (int tx = 0; tx < kTilesX; ++tx) {
@@ -51,8 +54,9 @@ class GamePicture {
                 const int x1 = std::min(w, static_cast<int>(std::ceil((tx + 1) * kTile * s)));
                 for (int Y = y0; Y < y1; ++Y) {
                     for (int X = x0; X < x1; ++X) {
-                        screen.Paint({origin.x + X, origin.y + Y},
-                                     rendering == Rendering::Sharp ? Box(X, Y, s) : Bilinear(X, Y, s));
+                        screen.Paint({origin.x + X, origin.y + Y}, rendering == Rendering::Sharp
+                                                                       ? Box(X, Y, s)
+                                                                       : Bilinear(X, Y, s));
                     }
                 }
             }
@@ -61,7 +65,8 @@ class GamePicture {
 
   private:
     static constexpr int kTile = 16;
-    static constexpr int kTilesX = (kWidth + kTile - 1) / kTile, kTilesY = (kHeight + kTile - 1) / kTile;
+    static constexpr int kTilesX = (kWidth + kTile - 1) / kTile,
+                         kTilesY = (kHeight + kTile - 1) / kTile;
 
     bool NearDirty(int tx, int ty) const {
         for (int y = std::max(0, ty - 1); y <= std::min(kTilesY - 1, ty + 1); ++y) {

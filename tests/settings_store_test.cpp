@@ -1,9 +1,10 @@
 // The settings file: its exact 1024-byte format, the level scale, and saves
 // that never lose the old file.
+#include "settings/settings_store.h"
+
 #include <gtest/gtest.h>
 
 #include "fakes/fake_platform.h"
-#include "settings/settings_store.h"
 
 namespace tarnby {
 namespace {
@@ -13,9 +14,10 @@ const std::string kPath = kDir + "Kestrelworks.sav";
 
 TEST(LevelScaleTest, Table) {
     const std::tuple<int, int, const char*> cases[] = {
-        {-3, 0, "0:00"},  {0, 0, "0:00"},    {1, 1, "0:01"},     {5, 5, "0:05"},    {6, 7, "0:07"},
-        {10, 13, "0:13"}, {20, 36, "0:36"},  {30, 74, "1:14"},   {40, 138, "2:18"}, {50, 246, "4:06"},
-        {60, 429, "7:09"}, {70, 736, "12:16"}, {100, 3599, "59:59"},
+        {-3, 0, "0:00"},      {0, 0, "0:00"},    {1, 1, "0:01"},    {5, 5, "0:05"},
+        {6, 7, "0:07"},       {10, 13, "0:13"},  {20, 36, "0:36"},  {30, 74, "1:14"},
+        {40, 138, "2:18"},    {50, 246, "4:06"}, {60, 429, "7:09"}, {70, 736, "12:16"},
+        {100, 3599, "59:59"},
     };
     for (auto [level, seconds, clock] : cases) {
         EXPECT_EQ(LevelToSeconds(level), seconds) << level;
@@ -35,7 +37,8 @@ struct StoreFixture : ::testing::Test {
 
 TEST_F(StoreFixture, FirstSaveWritesTheFourSettingsAmong0xFF) {
     store.LoadSettingsFile(kDir);
-    for (const SettingSpec& setting : {kSpeed, kFrequency, kDuration, kWorldClass}) store.Correct(setting);
+    for (const SettingSpec& setting : {kSpeed, kFrequency, kDuration, kWorldClass})
+        store.Correct(setting);
     EXPECT_TRUE(files.files.at(kPath).empty());
     ASSERT_TRUE(store.SaveSettingsFile());
     const auto& bytes = files.files.at(kPath);
@@ -48,7 +51,8 @@ TEST_F(StoreFixture, FirstSaveWritesTheFourSettingsAmong0xFF) {
 
 TEST_F(StoreFixture, SavesPreserveEveryOtherCellAndChangeOnlyTheOneWritten) {
     std::vector<std::uint8_t> original(1024);
-    for (std::size_t i = 0; i < original.size(); ++i) original[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    for (std::size_t i = 0; i < original.size(); ++i)
+        original[i] = static_cast<std::uint8_t>(i * 7 + 3);
     original[919] = 90;
     files.files[kPath] = original;
     store.LoadSettingsFile(kDir);
@@ -59,8 +63,10 @@ TEST_F(StoreFixture, SavesPreserveEveryOtherCellAndChangeOnlyTheOneWritten) {
     ASSERT_TRUE(store.SaveSettingsFile());
     const auto& bytes = files.files.at(kPath);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 919) EXPECT_EQ(bytes[i], 0x25);
-        else ASSERT_EQ(bytes[i], original[i]) << i;
+        if (i == 919)
+            EXPECT_EQ(bytes[i], 0x25);
+        else
+            ASSERT_EQ(bytes[i], original[i]) << i;
     }
 }
 

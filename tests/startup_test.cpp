@@ -1,7 +1,8 @@
 // Start-up of the control window, the settings file and the shared helpers.
+#include "app/startup.h"
+
 #include <gtest/gtest.h>
 
-#include "app/startup.h"
 #include "app_rig.h"
 #include "services/status_texts.h"
 
@@ -40,7 +41,8 @@ TEST(StartupTest, MenusAreEnabledOnlyAtTheEnd) {
     EXPECT_TRUE(app.form.MenuEnabled(MenuId::Start));
     EXPECT_TRUE(app.form.MenuEnabled(MenuId::Options));
     EXPECT_FALSE(app.form.MenuVisible(MenuId::Save));
-    for (TimerId t : {TimerId::Timer1, TimerId::Timer3, TimerId::Timer4}) EXPECT_FALSE(app.form.TimerEnabled(t));
+    for (TimerId t : {TimerId::Timer1, TimerId::Timer3, TimerId::Timer4})
+        EXPECT_FALSE(app.form.TimerEnabled(t));
 }
 
 TEST(StartupTest, ClientAreaScalesWithTheDpiAtTopRight) {
@@ -84,12 +86,12 @@ TEST(StartupTest, StoredValuesAreCorrectedInMemoryOnly) {
     };
     const Case cases[] = {
         {SettingsFileWith({}, 0), "Speed  0", "Frequency  0:00", "Duration  0:00", false},
-        {SettingsFileWith({{919, 255}, {240, 100}, {247, 50}, {241, 1}}), "Speed  90", "Frequency  59:59",
-         "Duration  4:06", true},
-        {SettingsFileWith({{919, 101}, {240, 101}, {247, 200}, {241, 2}}), "Speed  90", "Frequency  0:00",
-         "Duration  0:00", false},
-        {SettingsFileWith({{919, 37}, {240, 1}, {247, 10}, {241, 0}}), "Speed  37", "Frequency  0:01",
-         "Duration  0:13", false},
+        {SettingsFileWith({{919, 255}, {240, 100}, {247, 50}, {241, 1}}), "Speed  90",
+         "Frequency  59:59", "Duration  4:06", true},
+        {SettingsFileWith({{919, 101}, {240, 101}, {247, 200}, {241, 2}}), "Speed  90",
+         "Frequency  0:00", "Duration  0:00", false},
+        {SettingsFileWith({{919, 37}, {240, 1}, {247, 10}, {241, 0}}), "Speed  37",
+         "Frequency  0:01", "Duration  0:13", false},
     };
     for (const Case& c : cases) {
         App app;
@@ -162,7 +164,8 @@ TEST(StartupTest, QuitAndCloseEndTheProcessWithNothingWritten) {
         App app;
         app.Start();
         app.form.SetMenuCaption(MenuId::Start, "0:05");  // running
-        EXPECT_THROW(viaClose ? app.main.OnClose() : app.main.OnMenu(MenuId::Quit), fakes::ProcessEnded);
+        EXPECT_THROW(viaClose ? app.main.OnClose() : app.main.OnMenu(MenuId::Quit),
+                     fakes::ProcessEnded);
         EXPECT_TRUE(app.form.ended);
         EXPECT_EQ(app.files.replaces, 0);
         EXPECT_EQ(app.form.LabelText(LabelId::Info), "") << "no Paused on the way out";

@@ -8,9 +8,9 @@
 #include <limits>
 #include <vector>
 
-#include "services/status_texts.h"
 #include "engine_rig.h"
 #include "run_rig.h"
+#include "services/status_texts.h"
 #include "tools/desktop_snapshot.h"
 
 namespace tarnby {

@@ -43,26 +43,51 @@ void Main::Form_Activate() {
 
 void Main::OnMenu(MenuId menu) {
     switch (menu) {
-        case MenuId::Start: runDriver_.mnuStart_Click(); break;
-        case MenuId::World: options_.mnuWorld_Click(); break;
-        case MenuId::Speed: options_.mnuSpeed_Click(); break;
-        case MenuId::Frequency: options_.mnuFrequency_Click(); break;
-        case MenuId::Duration: options_.mnuDuration_Click(); break;
-        case MenuId::Save: options_.mnuSave_Click(); break;
-        case MenuId::Picture: snapshot_.mnuPicture_Click(appDir_); break;
-        case MenuId::About: mnuAbout_Click(platform_.form); break;
-        case MenuId::Quit: mnuQuit_Click(); break;
+        case MenuId::Start:
+            runDriver_.mnuStart_Click();
+            break;
+        case MenuId::World:
+            options_.mnuWorld_Click();
+            break;
+        case MenuId::Speed:
+            options_.mnuSpeed_Click();
+            break;
+        case MenuId::Frequency:
+            options_.mnuFrequency_Click();
+            break;
+        case MenuId::Duration:
+            options_.mnuDuration_Click();
+            break;
+        case MenuId::Save:
+            options_.mnuSave_Click();
+            break;
+        case MenuId::Picture:
+            snapshot_.mnuPicture_Click(appDir_);
+            break;
+        case MenuId::About:
+            mnuAbout_Click(platform_.form);
+            break;
+        case MenuId::Quit:
+            mnuQuit_Click();
+            break;
         case MenuId::Options:
         case MenuId::Game:
-        case MenuId::Snoozy: break;  // submenus only
+        case MenuId::Snoozy:
+            break;  // submenus only
     }
 }
 
 void Main::OnTimer(TimerId timer) {
     switch (timer) {
-        case TimerId::Timer1: runDriver_.Timer1_Timer(); break;
-        case TimerId::Timer3: runDriver_.Timer3_Timer(); break;
-        case TimerId::Timer4: runDriver_.Timer4_Timer(); break;
+        case TimerId::Timer1:
+            runDriver_.Timer1_Timer();
+            break;
+        case TimerId::Timer3:
+            runDriver_.Timer3_Timer();
+            break;
+        case TimerId::Timer4:
+            runDriver_.Timer4_Timer();
+            break;
     }
 }
 

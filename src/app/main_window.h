@@ -30,7 +30,7 @@ struct Platform {
 };
 
 class Main final : public IFormEvents {
-public:
+  public:
     explicit Main(Platform platform);
 
     // Start-up: Form_Load when the window is created, Form_Activate once when it is first shown.
@@ -50,7 +50,7 @@ public:
     PlayEngine& Engine() { return engine_; }
     OptionsEditor& Options() { return options_; }
 
-private:
+  private:
     void mnuQuit_Click();
 
     Platform platform_;

@@ -34,7 +34,7 @@ inline constexpr Point kStartCuePoint = {357, 42};
 inline constexpr std::int32_t kResizeSettleMs = 500;
 
 class RunDriver {
-public:
+  public:
     RunDriver(ControlWindow& window, IForm& form, IDesktop& desktop, BreakScheduler& breaks,
               IPlayStep& play)
         : window_(window), form_(form), desktop_(desktop), breaks_(breaks), play_(play) {}
@@ -56,7 +56,7 @@ public:
     std::int32_t ElapsedSeconds() const { return elapsedSeconds_; }
     bool PendingStartCue() const { return pendingStartCue_; }
 
-private:
+  private:
     void Start();
     void Pause();
     // The part of the main tick after the run-state test and re-entry guard.

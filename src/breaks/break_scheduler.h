@@ -18,7 +18,7 @@ std::int32_t DrawBreakMs(float r, std::int32_t levelSeconds);
 std::int32_t CountdownSeconds(std::int32_t remainingMs);
 
 class BreakScheduler {
-public:
+  public:
     BreakScheduler(ControlWindow& window, IClock& clock, const SettingsStore& settings,
                    IRandom& random)
         : window_(window), clock_(clock), settings_(settings), random_(random) {}
@@ -36,7 +36,7 @@ public:
     Tick BreakStartTick() const { return breakStartTick_; }
     Tick BreakEndTick() const { return breakEndTick_; }
 
-private:
+  private:
     ControlWindow& window_;
     IClock& clock_;
     const SettingsStore& settings_;

@@ -133,8 +133,22 @@ inline constexpr std::int32_t kNoDrawWaitMs = 200;
 // The board whose open cards lie at the fixed card slots: the top-left
 // corners of its 16 card positions; element 0 is slot 1.
 inline constexpr std::array<Point, 16> kCardSlots = {{
-    {514, 219}, {436, 219}, {358, 219}, {281, 219}, {281, 180}, {358, 180}, {436, 180}, {514, 180},
-    {514, 136}, {436, 136}, {358, 136}, {281, 136}, {603, 180}, {591, 148}, {203, 219}, {203, 180},
+    {514, 219},
+    {436, 219},
+    {358, 219},
+    {281, 219},
+    {281, 180},
+    {358, 180},
+    {436, 180},
+    {514, 180},
+    {514, 136},
+    {436, 136},
+    {358, 136},
+    {281, 136},
+    {603, 180},
+    {591, 148},
+    {203, 219},
+    {203, 180},
 }};
 inline constexpr std::array<Probe, 3> kFixedLayout = {
     Near(37, 52, Rgb(0, 7, 30)), Near(38, 52, Rgb(51, 76, 111)), Near(231, 25, Rgb(53, 228, 252))};

@@ -6,7 +6,7 @@
 namespace tarnby {
 
 class IPlayStep {
-public:
+  public:
     IPlayStep() = default;
     IPlayStep(const IPlayStep&) = delete;
     IPlayStep& operator=(const IPlayStep&) = delete;

@@ -18,7 +18,8 @@ class GameMapping {
   public:
     constexpr GameMapping() = default;
     // A DPI the system could not give (0 or less) is taken as 100 %.
-    constexpr GameMapping(Point origin, int dpi) : origin_(origin), dpi_(dpi > 0 ? dpi : kBaseDpi) {}
+    constexpr GameMapping(Point origin, int dpi)
+        : origin_(origin), dpi_(dpi > 0 ? dpi : kBaseDpi) {}
 
     constexpr Point Origin() const { return origin_; }
     constexpr int Dpi() const { return dpi_; }
@@ -45,7 +46,8 @@ class GameMapping {
 
     // A length in game pixels as screen pixels, to the nearest (the page area's size).
     constexpr std::int32_t Length(std::int32_t gamePixels) const {
-        return static_cast<std::int32_t>(FloorDiv(std::int64_t{gamePixels} * dpi_ + kBaseDpi / 2, kBaseDpi));
+        return static_cast<std::int32_t>(
+            FloorDiv(std::int64_t{gamePixels} * dpi_ + kBaseDpi / 2, kBaseDpi));
     }
 
   private:
@@ -57,7 +59,8 @@ class GameMapping {
     std::int64_t CeilEdge(std::int64_t e) const { return -FloorDiv(-e * dpi_, kBaseDpi); }
     // A screen coordinate that leaves 32 bits is a fault of the step that asked for it.
     static std::int32_t Fit(std::int64_t v) {
-        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
+        if (v < std::numeric_limits<std::int32_t>::min() ||
+            v > std::numeric_limits<std::int32_t>::max()) {
             throw StepFault{};
         }
         return static_cast<std::int32_t>(v);

@@ -19,7 +19,8 @@ struct StepFault {};
 // a + b as a 32-bit signed sum; a sum that does not fit is a step fault.
 inline std::int32_t AddOrFault(std::int32_t a, std::int32_t b) {
     const std::int64_t sum = std::int64_t{a} + b;
-    if (sum < std::numeric_limits<std::int32_t>::min() || sum > std::numeric_limits<std::int32_t>::max()) {
+    if (sum < std::numeric_limits<std::int32_t>::min() ||
+        sum > std::numeric_limits<std::int32_t>::max()) {
         throw StepFault{};
     }
     return static_cast<std::int32_t>(sum);

@@ -26,7 +26,7 @@ constexpr bool TickReached(Tick now, Tick deadline) { return TickDiff(now, deadl
 constexpr bool TickAfter(Tick now, Tick moment) { return TickDiff(now, moment) > 0; }
 
 class IClock {
-public:
+  public:
     IClock() = default;
     IClock(const IClock&) = delete;
     IClock& operator=(const IClock&) = delete;

@@ -9,7 +9,7 @@
 namespace tarnby {
 
 class IDesktop {
-public:
+  public:
     IDesktop() = default;
     IDesktop(const IDesktop&) = delete;
     IDesktop& operator=(const IDesktop&) = delete;

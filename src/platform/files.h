@@ -10,7 +10,7 @@
 namespace tarnby {
 
 class IFileStore {
-public:
+  public:
     IFileStore() = default;
     IFileStore(const IFileStore&) = delete;
     IFileStore& operator=(const IFileStore&) = delete;

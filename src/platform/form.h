@@ -10,7 +10,20 @@
 
 namespace tarnby {
 
-enum class MenuId { Options, Game, World, Speed, Snoozy, Frequency, Duration, Picture, About, Quit, Start, Save };
+enum class MenuId {
+    Options,
+    Game,
+    World,
+    Speed,
+    Snoozy,
+    Frequency,
+    Duration,
+    Picture,
+    About,
+    Quit,
+    Start,
+    Save
+};
 enum class LabelId { Info, Option, Talk };
 enum class TimerId { Timer1, Timer3, Timer4 };
 enum class MessageIcon { Information, Exclamation };
@@ -50,7 +63,7 @@ inline constexpr int kTimerIntervalMs[kTimerCount] = {100, 1000, 50};  // Timer1
 // What the form reports to its owner. Called on the user-interface thread,
 // from the message loop or from inside PumpEvents.
 class IFormEvents {
-public:
+  public:
     IFormEvents() = default;
     IFormEvents(const IFormEvents&) = delete;
     IFormEvents& operator=(const IFormEvents&) = delete;
@@ -69,7 +82,7 @@ public:
 };
 
 class IForm {
-public:
+  public:
     IForm() = default;
     IForm(const IForm&) = delete;
     IForm& operator=(const IForm&) = delete;
@@ -116,7 +129,8 @@ public:
     virtual void SetTimerEnabled(TimerId timer, bool enabled) = 0;
 
     // A modal message box with one OK button.
-    virtual void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) = 0;
+    virtual void ShowMessage(const std::string& text, const std::string& title,
+                             MessageIcon icon) = 0;
 
     // Handles every window event that is waiting, once.
     virtual void PumpEvents() = 0;

@@ -12,7 +12,7 @@ inline constexpr float kRandomStep = 1.0f / 16777216.0f;
 inline constexpr float kLargestRandom = 1.0f - kRandomStep;
 
 class IRandom {
-public:
+  public:
     IRandom() = default;
     IRandom(const IRandom&) = delete;
     IRandom& operator=(const IRandom&) = delete;
@@ -26,13 +26,11 @@ public:
 // Mersenne twister; 24 random bits scaled by 2^-24, so every value is exact in
 // a float and the largest is 1 - 2^-24 (a float(double) conversion could round up to 1.0).
 class TwisterRandom final : public IRandom {
-public:
+  public:
     void Seed(std::uint32_t seed) override { engine_.seed(seed); }
-    float Next() override {
-        return static_cast<float>(engine_() >> 8) * kRandomStep;
-    }
+    float Next() override { return static_cast<float>(engine_() >> 8) * kRandomStep; }
 
-private:
+  private:
     std::mt19937 engine_{5489u};
 };
 

@@ -11,9 +11,9 @@ namespace tarnby {
 
 // Pixels are 32-bit B, G, R, X words, rows top-down, as a 32-bit DIB holds them.
 struct Frame {
-    Rect area;                        // screen rectangle the pixels cover
+    Rect area;  // screen rectangle the pixels cover
     const std::uint32_t* pixels = nullptr;
-    std::int32_t stride = 0;          // pixels per row
+    std::int32_t stride = 0;  // pixels per row
     // A frame can instead be read one call per pixel: the benchmark's baseline
     // reads a screen copy with GetPixel behind the very same engine decisions.
     // Every real capture leaves these empty.
@@ -43,7 +43,7 @@ struct Image {
 };
 
 class IScreenCapture {
-public:
+  public:
     IScreenCapture() = default;
     IScreenCapture(const IScreenCapture&) = delete;
     IScreenCapture& operator=(const IScreenCapture&) = delete;

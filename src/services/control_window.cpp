@@ -8,7 +8,8 @@ std::string SecondsToClock(std::int32_t seconds) {
     const std::int32_t m = (seconds % 3600) / 60;
     const std::int32_t s = seconds % 60;
     auto twoDigits = [](std::int32_t v) {
-        const char digits[3] = {static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10), 0};
+        const char digits[3] = {static_cast<char>('0' + v / 10 % 10),
+                                static_cast<char>('0' + v % 10), 0};
         return std::string(digits);
     };
     if (h < 1) return std::to_string(m) + ":" + twoDigits(s);

@@ -21,7 +21,7 @@ inline constexpr Color kAfterBreakColor = Rgb(120, 220, 230);
 std::string SecondsToClock(std::int32_t seconds);
 
 class ControlWindow {
-public:
+  public:
     ControlWindow(IForm& form, IClock& clock) : form_(form), clock_(clock) {}
     ControlWindow(const ControlWindow&) = delete;
     ControlWindow& operator=(const ControlWindow&) = delete;
@@ -44,7 +44,7 @@ public:
     // For findings without an action: written only when the line differs.
     void ShowStatusIfDifferent(const std::string& text);
 
-private:
+  private:
     void Wait(std::int32_t ms, bool endWhenStopped);
 
     IForm& form_;

@@ -70,7 +70,8 @@ std::uint8_t SettingsStore::Correct(const SettingSpec& setting) {
 }
 
 Settings SettingsStore::Current() const {
-    return {Get(kSpeed.slot), Get(kFrequency.slot), Get(kDuration.slot), Get(kWorldClass.slot) == 1};
+    return {Get(kSpeed.slot), Get(kFrequency.slot), Get(kDuration.slot),
+            Get(kWorldClass.slot) == 1};
 }
 
 }  // namespace tarnby

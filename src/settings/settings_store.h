@@ -62,7 +62,7 @@ enum class SettingsLoad {
 };
 
 class SettingsStore {
-public:
+  public:
     explicit SettingsStore(IFileStore& files) : files_(files) { cells_.fill(255); }
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -85,7 +85,7 @@ public:
     std::uint8_t Correct(const SettingSpec& setting);
     Settings Current() const;
 
-private:
+  private:
     static constexpr bool InRange(std::uint16_t slot) { return slot >= 1 && slot <= kSettingsSize; }
 
     IFileStore& files_;

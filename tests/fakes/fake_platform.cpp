@@ -75,7 +75,8 @@ void FakeForm::UserScrollsTo(int value) { SetScrollValue(value); }
 
 void FakeForm::SetTimerEnabled(TimerId timer, bool enabled) {
     TimerState& t = timers_[static_cast<int>(timer)];
-    if (enabled && !t.enabled) t.due = TickAdd(clock_.now, kTimerIntervalMs[static_cast<int>(timer)]);
+    if (enabled && !t.enabled)
+        t.due = TickAdd(clock_.now, kTimerIntervalMs[static_cast<int>(timer)]);
     t.enabled = enabled;
 }
 
@@ -137,7 +138,8 @@ WindowHandle FakeDesktop::AddBrowser(const std::string& title, Rect windowRect, 
     child.parent = top;
     child.className = "Chrome_RenderWidgetHostHWND";
     child.rect = {windowRect.left + pageOffset.x, windowRect.top + pageOffset.y,
-                  windowRect.left + pageOffset.x + page.width, windowRect.top + pageOffset.y + page.height};
+                  windowRect.left + pageOffset.x + page.width,
+                  windowRect.top + pageOffset.y + page.height};
     windows_.push_back(child);
     return top;
 }
@@ -163,7 +165,8 @@ FakeDesktop::Window& FakeDesktop::Get(WindowHandle handle) {
 }
 
 void FakeDesktop::Remove(WindowHandle handle) {
-    std::erase_if(windows_, [handle](const Window& w) { return w.handle == handle || w.parent == handle; });
+    std::erase_if(windows_,
+                  [handle](const Window& w) { return w.handle == handle || w.parent == handle; });
 }
 
 WindowHandle FakeDesktop::FindTopLevelWindow(const std::string& title) {
@@ -212,7 +215,8 @@ bool FakeDesktop::MonitorWorkArea(WindowHandle window, Rect& work) {
     long long best = -1;
     for (const Rect& area : workAreas) {
         const long long overlap =
-            static_cast<long long>(std::max(0, std::min(w.right, area.right) - std::max(w.left, area.left))) *
+            static_cast<long long>(
+                std::max(0, std::min(w.right, area.right) - std::max(w.left, area.left))) *
             std::max(0, std::min(w.bottom, area.bottom) - std::max(w.top, area.top));
         if (overlap > best) {
             best = overlap;
@@ -248,11 +252,13 @@ FakeScreen::FakeScreen(Size size, Color fill, Point origin)
     : primary(size),
       size_(size),
       origin_(origin),
-      pixels_(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height), ToBgrx(fill)) {}
+      pixels_(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height),
+              ToBgrx(fill)) {}
 
 void FakeScreen::Paint(Point p, Color c) {
     if (!Whole().Contains(p)) return;
-    pixels_[static_cast<std::size_t>(p.y - origin_.y) * size_.width + (p.x - origin_.x)] = ToBgrx(c);
+    pixels_[static_cast<std::size_t>(p.y - origin_.y) * size_.width + (p.x - origin_.x)] =
+        ToBgrx(c);
 }
 
 void FakeScreen::Fill(const Rect& r, Color c) {
@@ -278,9 +284,9 @@ const Frame& FakeScreen::Capture(const Rect& area) {
     }
     frameBuffer_.assign(static_cast<std::size_t>(r.Width()) * r.Height(), 0);
     for (int y = r.top; y < r.bottom; ++y) {
-        std::copy_n(&pixels_[static_cast<std::size_t>(y - whole.top) * size_.width + (r.left - whole.left)],
-                    r.Width(),
-                    &frameBuffer_[static_cast<std::size_t>(y - r.top) * r.Width()]);
+        std::copy_n(
+            &pixels_[static_cast<std::size_t>(y - whole.top) * size_.width + (r.left - whole.left)],
+            r.Width(), &frameBuffer_[static_cast<std::size_t>(y - r.top) * r.Width()]);
     }
     frame_ = Frame{r, frameBuffer_.data(), r.Width()};
     return frame_;
@@ -324,7 +330,8 @@ bool FakeFiles::ReadAll(const std::string& path, std::vector<std::uint8_t>& byte
     return true;
 }
 
-bool FakeFiles::ReplaceAtomically(const std::string& path, const std::uint8_t* data, std::size_t size) {
+bool FakeFiles::ReplaceAtomically(const std::string& path, const std::uint8_t* data,
+                                  std::size_t size) {
     if (!Writable(path) || IsUnreadable(path) ||
         std::find(locked.begin(), locked.end(), path) != locked.end()) {
         return false;

@@ -20,7 +20,7 @@
 namespace tarnby::fakes {
 
 class FakeClock final : public IClock {
-public:
+  public:
     Tick TickCount() override { return now; }
     std::uint32_t TimeOfDayMs() override { return timeOfDay; }
     void Advance(std::int32_t ms) { now = TickAdd(now, ms); }
@@ -39,7 +39,7 @@ struct MessageRecord {
 };
 
 class FakeForm final : public IForm {
-public:
+  public:
     explicit FakeForm(FakeClock& clock);
 
     // Runs `action` during the first event pass at or after virtual time `at`.
@@ -57,13 +57,21 @@ public:
     Size ClientSize() override;
     int Dpi() override { return dpi; }
     void SetBounds(const Rect& outer) override { bounds_ = outer; }
-    void SetColors(Color background, Color text) override { background_ = background; text_ = text; }
-    void SetVisible(bool visible) override { visible_ = visible; visibilityChanges.push_back(visible); }
+    void SetColors(Color background, Color text) override {
+        background_ = background;
+        text_ = text;
+    }
+    void SetVisible(bool visible) override {
+        visible_ = visible;
+        visibilityChanges.push_back(visible);
+    }
     bool Visible() { return visible_; }
     void MakeTopmost() override { topmost = true; }
 
     std::string MenuCaption(MenuId menu) override { return Menu(menu).caption; }
-    void SetMenuCaption(MenuId menu, const std::string& caption) override { Menu(menu).caption = caption; }
+    void SetMenuCaption(MenuId menu, const std::string& caption) override {
+        Menu(menu).caption = caption;
+    }
     bool MenuEnabled(MenuId menu) { return Menu(menu).enabled; }
     void SetMenuEnabled(MenuId menu, bool enabled) override;
     bool MenuVisible(MenuId menu) { return Menu(menu).visible; }
@@ -81,7 +89,10 @@ public:
 
     int ScrollValue() override { return scrollValue_; }
     void SetScrollValue(int value) override;
-    void SetScrollRange(int minimum, int maximum) override { scrollMin = minimum; scrollMax = maximum; }
+    void SetScrollRange(int minimum, int maximum) override {
+        scrollMin = minimum;
+        scrollMax = maximum;
+    }
     bool ScrollEnabled() { return scrollEnabled_; }
     void SetScrollEnabled(bool enabled) override { scrollEnabled_ = enabled; }
     // The user moving the thumb and letting go.
@@ -97,7 +108,10 @@ public:
     void WaitForEvent(std::int32_t ms) override;
     void Beep() override { ++beeps; }
     std::string ExeDir() override { return exeDir; }
-    void EndProcess() override { ended = true; throw ProcessEnded{}; }
+    void EndProcess() override {
+        ended = true;
+        throw ProcessEnded{};
+    }
 
     Color Background() const { return background_; }
     Color TextColor() const { return text_; }
@@ -122,7 +136,7 @@ public:
     // Frame thickness: the outer size is the client size plus this.
     Size frame{16, 59};
 
-private:
+  private:
     struct MenuState {
         std::string caption;
         bool enabled = true;
@@ -172,7 +186,7 @@ struct ClickRecord {
 
 // A desktop of top-level windows with children, a cursor and a Ctrl key.
 class FakeDesktop final : public IDesktop {
-public:
+  public:
     explicit FakeDesktop(FakeClock& clock) : clock_(clock) {}
 
     struct Window {
@@ -207,7 +221,10 @@ public:
     bool RunsAboveOurIntegrity(WindowHandle window) override { return Get(window).elevated; }
 
     Point CursorPos() override { return cursor; }
-    void SetCursorPos(Point screen) override { cursor = screen; cursorMoves.push_back(screen); }
+    void SetCursorPos(Point screen) override {
+        cursor = screen;
+        cursorMoves.push_back(screen);
+    }
     void ClickAndReturn(Point target, Point back) override {
         cursorMoves.push_back(target);
         clicks.push_back({target, clock_.now});
@@ -231,7 +248,7 @@ public:
     };
     std::vector<Resize> resizes;
 
-private:
+  private:
     FakeClock& clock_;
     std::vector<Window> windows_;  // bottom to top
     WindowHandle next_ = 0x100;
@@ -240,7 +257,7 @@ private:
 // A painted virtual screen; captures copy from it. `origin` is its top-left
 // corner, negative when a monitor lies left of or above the primary one.
 class FakeScreen final : public IScreenCapture {
-public:
+  public:
     explicit FakeScreen(Size size = {1024, 768}, Color fill = Rgb(0, 0, 0), Point origin = {0, 0});
 
     void Paint(Point p, Color c);
@@ -257,8 +274,10 @@ public:
     Size primary;              // what ScreenSize() reports; the whole screen by default
     std::vector<Rect> captureAreas;
 
-private:
-    Rect Whole() const { return {origin_.x, origin_.y, origin_.x + size_.width, origin_.y + size_.height}; }
+  private:
+    Rect Whole() const {
+        return {origin_.x, origin_.y, origin_.x + size_.width, origin_.y + size_.height};
+    }
 
     Size size_;
     Point origin_;
@@ -270,10 +289,11 @@ private:
 // Files in memory, keyed by their full path. Folders listed in `unwritable`
 // refuse creation and replacement; `locked` files refuse replacement.
 class FakeFiles final : public IFileStore {
-public:
+  public:
     std::int64_t OpenForAppendLength(const std::string& path) override;
     bool ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes) override;
-    bool ReplaceAtomically(const std::string& path, const std::uint8_t* data, std::size_t size) override;
+    bool ReplaceAtomically(const std::string& path, const std::uint8_t* data,
+                           std::size_t size) override;
 
     bool Exists(const std::string& path) override {
         return files.count(path) != 0 || IsUnreadable(path);
@@ -287,14 +307,14 @@ public:
     std::vector<std::string> unreadable;
     int replaces = 0;
 
-private:
+  private:
     bool Writable(const std::string& path) const;
     bool IsUnreadable(const std::string& path) const;
 };
 
 // Hands out the scripted values first, then a fixed-seed sequence.
 class ScriptedRandom final : public IRandom {
-public:
+  public:
     void Seed(std::uint32_t seed) override { seeds.push_back(seed); }
     float Next() override;
     void Push(std::initializer_list<float> values) { values_.insert(values_.end(), values); }
@@ -302,7 +322,7 @@ public:
     int draws = 0;
     std::vector<std::uint32_t> seeds;
 
-private:
+  private:
     std::deque<float> values_;
     TwisterRandom fallback_;
 };
