@@ -71,6 +71,12 @@ class GameView {
     // The captured colour of game pixel (dx, dy): the screen pixel that lies
     // mostly inside it; -1 outside the captured image.
     Color PixelAt(std::int32_t dx, std::int32_t dy) const {
+        if (map_.Dpi() == kBaseDpi) {
+            // At 100 % the mapping is the origin plus the offset; the sum is
+            // taken in 64 bits, so it never leaves the frame's range unnoticed.
+            return frame_.PixelAt(std::int64_t{map_.Origin().x} + dx,
+                                  std::int64_t{map_.Origin().y} + dy);
+        }
         const Point p = map_.ToScreen(dx, dy);
         return frame_.PixelAt(p.x, p.y);
     }

@@ -19,15 +19,23 @@ WindowHandle FromHwnd(HWND h) { return reinterpret_cast<WindowHandle>(h); }
 // One pointer event that carries its own position on the virtual screen. With
 // MOUSEEVENTF_VIRTUALDESK the absolute coordinates span every monitor; without
 // it Windows maps them onto the primary monitor only.
-INPUT PointerEvent(Point at, DWORD buttons) {
-    const ScreenAxis xAxis{::GetSystemMetrics(SM_XVIRTUALSCREEN),
-                           ::GetSystemMetrics(SM_CXVIRTUALSCREEN)};
-    const ScreenAxis yAxis{::GetSystemMetrics(SM_YVIRTUALSCREEN),
-                           ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+struct VirtualScreen {
+    ScreenAxis x;
+    ScreenAxis y;
+};
+
+// Read once per call into the input stream: under Wine each GetSystemMetrics
+// is a round trip to the server (about 50 us here, and as much again in it).
+VirtualScreen ReadVirtualScreen() {
+    return {{::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_CXVIRTUALSCREEN)},
+            {::GetSystemMetrics(SM_YVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN)}};
+}
+
+INPUT PointerEvent(const VirtualScreen& screen, Point at, DWORD buttons) {
     INPUT input{};
     input.type = INPUT_MOUSE;
-    input.mi.dx = ToAbsolute(at.x, xAxis);
-    input.mi.dy = ToAbsolute(at.y, yAxis);
+    input.mi.dx = ToAbsolute(at.x, screen.x);
+    input.mi.dy = ToAbsolute(at.y, screen.y);
     input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK | MOUSEEVENTF_MOVE | buttons;
     return input;
 }
@@ -99,7 +107,7 @@ Point WinDesktop::CursorPos() {
 // releases the target has not read yet, so a click's press and release could
 // reach it at two places (about a third of rapid card clicks did).
 void WinDesktop::SetCursorPos(Point screen) {
-    INPUT input = PointerEvent(screen, 0);
+    INPUT input = PointerEvent(ReadVirtualScreen(), screen, 0);
     ::SendInput(1, &input, sizeof(INPUT));
 }
 
@@ -109,8 +117,10 @@ void WinDesktop::SetCursorPos(Point screen) {
 // the target: a bare press/release after a move lands on an earlier position
 // when clicks come fast.
 void WinDesktop::ClickAndReturn(Point target, Point back) {
-    INPUT inputs[4] = {PointerEvent(target, 0), PointerEvent(target, MOUSEEVENTF_LEFTDOWN),
-                       PointerEvent(target, MOUSEEVENTF_LEFTUP), PointerEvent(back, 0)};
+    const VirtualScreen screen = ReadVirtualScreen();
+    INPUT inputs[4] = {
+        PointerEvent(screen, target, 0), PointerEvent(screen, target, MOUSEEVENTF_LEFTDOWN),
+        PointerEvent(screen, target, MOUSEEVENTF_LEFTUP), PointerEvent(screen, back, 0)};
     ::SendInput(4, inputs, sizeof(INPUT));
 }
 
@@ -134,12 +144,19 @@ bool WinDesktop::MonitorWorkArea(WindowHandle window, Rect& work) {
 
 // User interface privilege isolation: input we send to a window of a process
 // above our integrity level (an elevated browser) is dropped without an error.
+// A process keeps its integrity level for life, so the answer is kept for the
+// window and process last asked about: the main tick asks every 100 ms, and
+// opening a process and reading two tokens each time is not free.
 bool WinDesktop::RunsAboveOurIntegrity(WindowHandle window) {
     DWORD processId = 0;
     if (window == 0 || ::GetWindowThreadProcessId(ToHwnd(window), &processId) == 0 ||
         processId == 0) {
         return false;
     }
+    if (window == integrityWindow_ && processId == integrityProcess_) return integrityAbove_;
+    integrityWindow_ = window;
+    integrityProcess_ = processId;
+    integrityAbove_ = false;
     ScopedHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
     if (!process.Valid()) return false;
     DWORD theirs = 0;
@@ -148,7 +165,8 @@ bool WinDesktop::RunsAboveOurIntegrity(WindowHandle window) {
         !IntegrityLevelOf(::GetCurrentProcess(), ours)) {
         return false;
     }
-    return theirs > ours;
+    integrityAbove_ = theirs > ours;
+    return integrityAbove_;
 }
 
 // GetAsyncKeyState sees the key whichever program has the focus.

@@ -23,6 +23,12 @@ class WinDesktop final : public IDesktop {
     void ClickAndReturn(Point target, Point back) override;
 
     bool IsCtrlDown() override;
+
+  private:
+    // The last answer of RunsAboveOurIntegrity, and whom it was about.
+    WindowHandle integrityWindow_ = 0;
+    unsigned long integrityProcess_ = 0;
+    bool integrityAbove_ = false;
 };
 
 }  // namespace tarnby::win32
