@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run_driver.h"
 #include "engine/play_engine.h"
 #include "fakes/fake_platform.h"
 #include "services/control_window.h"
