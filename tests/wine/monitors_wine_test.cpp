@@ -17,7 +17,6 @@
 namespace tarnby::winetest {
 namespace {
 
-
 // What the system does with an absolute coordinate (MOUSEEVENTF_ABSOLUTE with
 // MOUSEEVENTF_VIRTUALDESK): origin + value * size / 65536, truncated.
 std::vector<RECT> Monitors() {
