@@ -2,7 +2,8 @@
 # Runs every test: the format check, native unit tests (GCC, then with ASan +
 # UBSan, then built by Clang), the fuzzers for a bounded time, the Windows build,
 # the release checks (PE check, zip, a second build compared byte for byte), and
-# the tests of the real Tarnby.exe under Wine on a virtual display. Installs what
+# the tests of the real Tarnby.exe under Wine on a virtual display, at other
+# display scales and on two monitors. Installs what
 # it needs first. Every build is a preset of CMakePresets.json, in out/<preset>.
 # Settings: TARNBY_FUZZ_SECONDS (per harness, default 60).
 set -euo pipefail
@@ -25,6 +26,9 @@ else
   echo "    (clang-format -i FILE formats one)"
   failed+=("format")
 fi
+
+step "Layers: no file under src/ includes a header of a layer above its own"
+if ! tests/check_layers.sh; then failed+=("layers"); fi
 
 for preset in native sanitize clang; do
   case $preset in
@@ -50,8 +54,20 @@ tests/release/run.sh "$root/out/windows"
 step "Tests of Tarnby.exe under Wine"
 TARNBY_WIN_BUILD="$root/out/windows" tests/wine/run.sh
 
+step "Tests of Tarnby.exe at 120, 144 and 192 dpi (a Wine prefix per scale)"
+TARNBY_WIN_BUILD="$root/out/windows" tests/wine/dpi_run.sh
+
+for side in right left; do
+  step "Tests of capture and clicks on two monitors, the second $side of the primary (Xorg, dummy driver)"
+  (unset TARNBY_FORCE_XVFB; TARNBY_WIN_BUILD="$root/out/windows" scripts/xorg-dual.sh "$side" \
+    tests/wine/run.sh --gtest_filter='VirtualScreen*:TwoMonitors*:WinScreenCapture*:WinDesktop*')
+done
+
 step "End-to-end: Tarnby.exe plays the practice game under Wine"
 TARNBY_WIN_BUILD="$root/out/windows" tests/e2e/run.sh
+
+step "End-to-end on other desktops: second monitor right and left, dragged across, 125/150/200 %"
+TARNBY_WIN_BUILD="$root/out/windows" TARNBY_E2E_NO_BUILD=1 tests/e2e/desktops.sh right left drag dpi-120 dpi-144 dpi-192
 
 step "Soak and faults under Wine (short run; tests/soak/run.sh without --quick plays 10 minutes)"
 TARNBY_WIN_BUILD="$root/out/windows" tests/soak/run.sh --quick
