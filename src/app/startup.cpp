@@ -3,12 +3,11 @@
 namespace tarnby {
 
 void PlaceControlWindow(IForm& form, Size screen) {
-    const int dpi = form.Dpi() > 0 ? form.Dpi() : 96;
+    const int dpi = form.Dpi();
     const Rect outer = form.Bounds();
     const Size client = form.ClientSize();
-    // Rounded to the nearest pixel, as the system scales sizes.
-    const int width = outer.Width() - client.width + (kClientSize.width * dpi + 48) / 96;
-    const int height = outer.Height() - client.height + (kClientSize.height * dpi + 48) / 96;
+    const int width = outer.Width() - client.width + ScaleForDpi(kClientSize.width, dpi);
+    const int height = outer.Height() - client.height + ScaleForDpi(kClientSize.height, dpi);
     const int left = screen.width - width;
     form.SetBounds({left, 0, left + width, height});
 }

@@ -24,8 +24,9 @@ std::int32_t CountdownSeconds(std::int32_t remainingMs) {
 }
 
 bool BreakScheduler::BreakStep() {
-    const std::int32_t frequency = settings_.Get(kFrequencySlot);
-    const std::int32_t duration = settings_.Get(kDurationSlot);
+    const Settings levels = settings_.Current();
+    const std::int32_t frequency = levels.frequency;
+    const std::int32_t duration = levels.duration;
     if (frequency <= 0 || duration <= 0) return true;
 
     IClock& clock = clock_;

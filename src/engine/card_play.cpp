@@ -81,7 +81,7 @@ void PlayEngine::PlaySlot() {
         }
         if (!open) continue;
 
-        pace_.baseDelay = DrawBaseDelay(settings_.Get(kSpeedSlot), random_);
+        pace_.baseDelay = DrawBaseDelay(settings_.Current().speed, random_);
         window_.ShowStatus(std::to_string(slot) + status::kSlotSuffix);
         window_.WaitMs(HalfOf(pace_.baseDelay));
         if (!window_.IsRunning()) return;

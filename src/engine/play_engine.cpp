@@ -44,9 +44,9 @@ void PlayEngine::PlayStep(WindowHandle page, Point gameOrigin, int dpi) {
 
 void PlayEngine::RunStep(WindowHandle page, const GameMapping& map) {
     if (!window_.IsRunning()) return;
-    pace_ = {map, DrawBaseDelay(settings_.Get(kSpeedSlot), random_)};
+    pace_ = {map, DrawBaseDelay(settings_.Current().speed, random_)};
     clicks_.AimAt(page, map.Origin());
-    worldClassOn_ = settings_.Get(kWorldClassSlot) == 1;
+    worldClassOn_ = settings_.Current().worldClass;
 
     // One copy per step, of just the area the probes can read, as the screen shows it.
     const Rect area = map.ToScreen(Rect{0, 0, kProbeAreaWidth, kProbeAreaHeight});

@@ -12,8 +12,6 @@
 
 namespace tarnby {
 
-inline constexpr int kBaseDpi = 96;
-
 class GameMapping {
   public:
     constexpr GameMapping() = default;
@@ -46,8 +44,7 @@ class GameMapping {
 
     // A length in game pixels as screen pixels, to the nearest (the page area's size).
     constexpr std::int32_t Length(std::int32_t gamePixels) const {
-        return static_cast<std::int32_t>(
-            FloorDiv(std::int64_t{gamePixels} * dpi_ + kBaseDpi / 2, kBaseDpi));
+        return ScaleForDpi(gamePixels, dpi_);
     }
 
   private:

@@ -39,6 +39,16 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// Dots per inch at 100 % display scaling.
+inline constexpr int kBaseDpi = 96;
+
+// A length of `pixels` at 100 % as shown at `dpi`, to the nearest pixel, as the
+// system scales sizes; a DPI the system could not give (0 or less) counts as 100 %.
+constexpr std::int32_t ScaleForDpi(std::int32_t pixels, int dpi) {
+    if (dpi <= 0) dpi = kBaseDpi;
+    return static_cast<std::int32_t>((std::int64_t{pixels} * dpi + kBaseDpi / 2) / kBaseDpi);
+}
+
 // An opaque handle of another program's window; 0 means "none".
 using WindowHandle = std::uintptr_t;
 

@@ -78,9 +78,8 @@ void OptionsEditor::GrowForEditor() {
     const OptionRow& row = *RowOf(editedSlot_);
     const int h =
         form_.FitLabelHeight(LabelId::Talk, row.helpBefore + form_.Caption() + row.helpAfter);
-    const int dpi = form_.Dpi() > 0 ? form_.Dpi() : 96;
     // Grow downward: the top edge stays where it is.
-    grownBy_ = h + (kEditorExtraHeight * dpi + 48) / 96;
+    grownBy_ = h + ScaleForDpi(kEditorExtraHeight, form_.Dpi());
     Rect bounds = form_.Bounds();
     bounds.bottom += grownBy_;
     form_.SetBounds(bounds);
