@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh native|windows|fuzz|all
 set -euo pipefail
 
-native=(cmake make g++ googletest libgtest-dev libbenchmark-dev)
+native=(cmake make g++ googletest libgtest-dev libbenchmark-dev zlib1g-dev)
 windows=(cmake make g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine wine64 xvfb xauth
          x11-utils xdotool imagemagick python3)
 fuzz=(cmake make clang libclang-rt-14-dev)

@@ -14,7 +14,6 @@ namespace {
 
 using testing::EngineRig;
 using testing::GamePicture;
-using testing::Rendering;
 
 constexpr int kDpis[] = {96, 120, 144, 168, 192};  // 100 %, 125 %, 150 %, 175 %, 200 %
 
@@ -99,7 +98,7 @@ void PaintProbes(GamePicture& picture, const std::array<Probe, N>& probes, std::
 
 struct ScaleCase {
     int dpi;
-    Rendering rendering;
+    PageDrawing drawing;
     Point screenOrigin;  // the virtual screen's corner
     Point gameOrigin;
 };
@@ -107,7 +106,7 @@ struct ScaleCase {
 std::vector<ScaleCase> AllScaleCases() {
     std::vector<ScaleCase> out;
     for (int dpi : kDpis) {
-        for (Rendering r : {Rendering::Sharp, Rendering::Smooth}) {
+        for (PageDrawing r : kPageDrawings) {
             out.push_back({dpi, r, {0, 0}, {37, 21}});
             out.push_back({dpi, r, {-1920, 0}, {-1796, 40}});  // the monitor left of the primary
         }
@@ -116,7 +115,7 @@ std::vector<ScaleCase> AllScaleCases() {
 }
 
 std::string Describe(const ScaleCase& c) {
-    return std::to_string(c.dpi) + (c.rendering == Rendering::Sharp ? " sharp " : " smooth ") +
+    return std::to_string(c.dpi) + " " + std::string(PageDrawingName(c.drawing)) + " " +
            std::to_string(c.gameOrigin.x);
 }
 
@@ -134,9 +133,11 @@ TEST(GameScaleTest, EveryScreenIsRecognisedAtEveryScaleAndRendering) {
         const GameMapping map(c.gameOrigin, c.dpi);
         auto recognise = [&](const GamePicture& picture) {
             fakes::FakeScreen screen({2000, 1300}, Rgb(0, 0, 0), c.screenOrigin);
-            picture.DrawOn(screen, c.gameOrigin, c.dpi, c.rendering);
-            return RecognizeScreen(
-                GameView(screen.Capture(map.ToScreen(Rect{0, 0, 800, 600})), map));
+            picture.DrawOn(screen, c.gameOrigin, c.dpi, c.drawing);
+            PageReader reader;
+            const Frame& frame = screen.Capture(map.ToScreen(Rect{0, 0, 816, 600}));
+            reader.Begin(frame, map, 0, 816, 600);
+            return RecognizeScreen(GameView(frame, map, &reader));
         };
         for (const CascadeRow& row : kCascadeHead) {
             GamePicture picture(Rgb(128, 128, 128));
@@ -178,7 +179,7 @@ TEST(GameScaleTest, ClicksLandInsideWhatTheyAimAtAtEveryScale) {
             EngineRig& title = *titleRig;
             GamePicture picture(Rgb(128, 128, 128));
             PaintProbes(picture, kCascadeHead[1].probes, kCascadeHead[1].probeCount);
-            picture.DrawOn(title.screen, c.gameOrigin, c.dpi, c.rendering);
+            picture.DrawOn(title.screen, c.gameOrigin, c.dpi, c.drawing);
             title.random.Push({0.0f, r, r});
             title.Step();
             ASSERT_EQ(title.desktop.clicks.size(), 1u);
@@ -195,7 +196,7 @@ TEST(GameScaleTest, ClicksLandInsideWhatTheyAimAtAtEveryScale) {
             for (int y = slot.y; y <= slot.y + kCardSize.height; ++y) {
                 for (int x = slot.x; x <= slot.x + kCardSize.width; ++x) cards.Set(x, y, kCardFace);
             }
-            cards.DrawOn(board.screen, c.gameOrigin, c.dpi, c.rendering);
+            cards.DrawOn(board.screen, c.gameOrigin, c.dpi, c.drawing);
             board.random.Push({0.0f, 0.0f, r, r});
             board.Step();
             EXPECT_EQ(board.Status(), "1:16");
@@ -211,7 +212,7 @@ TEST(GameScaleTest, ClicksLandInsideWhatTheyAimAtAtEveryScale) {
             GamePicture city(Rgb(200, 180, 140));
             PaintProbes(city, kCascadeHead[3].probes, kCascadeHead[3].probeCount);
             city.Patch(300, 299, kMarkerColor, 2);
-            city.DrawOn(cityMap.screen, c.gameOrigin, c.dpi, c.rendering);
+            city.DrawOn(cityMap.screen, c.gameOrigin, c.dpi, c.drawing);
             cityMap.random.Push({0.0f, r});
             cityMap.Step();
             EXPECT_EQ(cityMap.Status(), "Random level");

@@ -1,17 +1,15 @@
 // A game picture in game pixels, drawn onto the fake screen at a display scale
-// the way a browser shows a scaled page: sharp (each screen pixel the
-// area-weighted mix of the game pixels it covers) or smooth (bilinear).
+// the way a browser shows a scaled page, through the program's own model of
+// the browser's drawing (engine/page_drawing.h).
 #pragma once
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
+#include "engine/page_drawing.h"
 #include "fakes/fake_platform.h"
 
 namespace tarnby::testing {
-
-enum class Rendering { Sharp, Smooth };
 
 class GamePicture {
   public:
@@ -19,16 +17,17 @@ class GamePicture {
 
     explicit GamePicture(Color background)
         : background_(background),
-          pixels_(kWidth * kHeight, background),
+          pixels_(kWidth * kHeight, static_cast<std::uint32_t>(background)),
           dirty_(kTilesX * kTilesY, false) {}
 
     void Set(int x, int y, Color c) {
         if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
-        pixels_[y * kWidth + x] = c;
+        pixels_[y * kWidth + x] = static_cast<std::uint32_t>(c);
         dirty_[(y / kTile) * kTilesX + x / kTile] = true;
     }
     Color At(int x, int y) const {
-        return pixels_[std::clamp(y, 0, kHeight - 1) * kWidth + std::clamp(x, 0, kWidth - 1)];
+        return static_cast<Color>(
+            pixels_[std::clamp(y, 0, kHeight - 1) * kWidth + std::clamp(x, 0, kWidth - 1)]);
     }
     // A flat patch of (2 r + 1) squared game pixels: what a probe sits on in the game.
     void Patch(int x, int y, Color c, int r = 1) {
@@ -38,25 +37,26 @@ class GamePicture {
     }
 
     // Draws the picture with its top-left corner at `origin`, `dpi` / 96 screen
-    // pixels per game pixel.
-    // Only the tiles around painted pixels are worked out; the rest is background.
-    void DrawOn(fakes::FakeScreen& screen, Point origin, int dpi, Rendering rendering) const {
-        const double s = dpi / 96.0;
-        const int w = static_cast<int>(std::lround(kWidth * s)),
-                  h = static_cast<int>(std::lround(kHeight * s));
+    // pixels per game pixel. Only the tiles around painted pixels are worked
+    // out; the rest is background.
+    void DrawOn(fakes::FakeScreen& screen, Point origin, int dpi, PageDrawing drawing) const {
+        const int w = PageDeviceLength(kWidth, dpi), h = PageDeviceLength(kHeight, dpi);
         screen.Fill({origin.x, origin.y, origin.x + w, origin.y + h}, background_);
+        std::vector<std::uint32_t> block;
         for (int ty = 0; ty < kTilesY; ++ty) {
             for (int tx = 0; tx < kTilesX; ++tx) {
                 if (!NearDirty(tx, ty)) continue;
-                const int y0 = static_cast<int>(std::floor(ty * kTile * s));
-                const int y1 = std::min(h, static_cast<int>(std::ceil((ty + 1) * kTile * s)));
-                const int x0 = static_cast<int>(std::floor(tx * kTile * s));
-                const int x1 = std::min(w, static_cast<int>(std::ceil((tx + 1) * kTile * s)));
+                const int x0 = tx * kTile * dpi / 96, y0 = ty * kTile * dpi / 96;
+                const int x1 = std::min(w, ((tx + 1) * kTile * dpi + 95) / 96);
+                const int y1 = std::min(h, ((ty + 1) * kTile * dpi + 95) / 96);
+                if (x1 <= x0 || y1 <= y0) continue;
+                block.resize(static_cast<std::size_t>(x1 - x0) * (y1 - y0));
+                DrawPageArea(pixels_.data(), kWidth, kHeight, drawing, dpi, x0, y0, x1, y1,
+                             block.data());
                 for (int Y = y0; Y < y1; ++Y) {
                     for (int X = x0; X < x1; ++X) {
-                        screen.Paint({origin.x + X, origin.y + Y}, rendering == Rendering::Sharp
-                                                                       ? Box(X, Y, s)
-                                                                       : Bilinear(X, Y, s));
+                        screen.Paint({origin.x + X, origin.y + Y},
+                                     static_cast<Color>(block[(Y - y0) * (x1 - x0) + (X - x0)]));
                     }
                 }
             }
@@ -77,44 +77,8 @@ class GamePicture {
         return false;
     }
 
-    static int Channel(Color c, int shift) { return (c >> shift) & 255; }
-    static Color Mix(const double sum[3], double weight) {
-        auto ch = [&](int i) { return static_cast<int>(std::lround(sum[i] / weight)); };
-        return Rgb(ch(0), ch(1), ch(2));
-    }
-    void Add(double sum[3], Color c, double w) const {
-        for (int i = 0; i < 3; ++i) sum[i] += w * Channel(c, 8 * i);
-    }
-    // The screen pixel [X, X+1) covers game x in [X / s, (X + 1) / s).
-    Color Box(int X, int Y, double s) const {
-        double sum[3] = {0, 0, 0}, weight = 0;
-        const double x0 = X / s, x1 = (X + 1) / s, y0 = Y / s, y1 = (Y + 1) / s;
-        for (int y = static_cast<int>(std::floor(y0)); y < y1; ++y) {
-            const double wy = std::min<double>(y + 1, y1) - std::max<double>(y, y0);
-            for (int x = static_cast<int>(std::floor(x0)); x < x1; ++x) {
-                const double wx = std::min<double>(x + 1, x1) - std::max<double>(x, x0);
-                if (wx <= 0 || wy <= 0) continue;
-                Add(sum, At(x, y), wx * wy);
-                weight += wx * wy;
-            }
-        }
-        return Mix(sum, weight);
-    }
-    // Sampled at the screen pixel's centre, between the four nearest game pixel centres.
-    Color Bilinear(int X, int Y, double s) const {
-        const double gx = (X + 0.5) / s - 0.5, gy = (Y + 0.5) / s - 0.5;
-        const int x = static_cast<int>(std::floor(gx)), y = static_cast<int>(std::floor(gy));
-        const double fx = gx - x, fy = gy - y;
-        double sum[3] = {0, 0, 0};
-        Add(sum, At(x, y), (1 - fx) * (1 - fy));
-        Add(sum, At(x + 1, y), fx * (1 - fy));
-        Add(sum, At(x, y + 1), (1 - fx) * fy);
-        Add(sum, At(x + 1, y + 1), fx * fy);
-        return Mix(sum, 1.0);
-    }
-
     Color background_;
-    std::vector<Color> pixels_;
+    std::vector<std::uint32_t> pixels_;
     std::vector<bool> dirty_;  // tiles with a pixel other than the background
 };
 

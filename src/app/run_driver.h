@@ -8,6 +8,7 @@
 
 #include "breaks/break_scheduler.h"
 #include "engine/play_step.h"
+#include "input/game_mapping.h"
 #include "platform/desktop.h"
 #include "platform/form.h"
 #include "services/control_window.h"
@@ -22,10 +23,6 @@ inline constexpr std::array<const char*, 4> kGameWindowTitles = {
     "undefined - Torch",
 };
 inline constexpr const char* kPageAreaClass = "Chrome_RenderWidgetHostHWND";
-// The page area's size in game pixels; on the screen it is that times the
-// page's DPI / 96.
-inline constexpr int kPageWidth = 848;
-inline constexpr int kPageHeight = 600;
 
 // Game pixels from the game origin: the four points that must show the page
 // area itself, and where the pointer goes as the start cue.

@@ -26,7 +26,7 @@ void PlayEngine::ChooseLevel() {
     for (std::int32_t y = kMarkerTop; y <= kMarkerBottom; y += kMarkerPitch) {
         window_.PumpEvents();  // once a row keeps the window alive during the scan
         for (std::int32_t x = kMarkerLeft; x <= kMarkerRight; x += kMarkerPitch) {
-            if (view_.PixelAt(x, y) != kMarkerColor) continue;
+            if (!view_.Shows(x, y, kMarkerColor)) continue;
             if (count == kMaxMarkers)
                 throw StepFault{};  // the list is full: this is no map we know
             markers[count++] = {x, y};

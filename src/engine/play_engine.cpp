@@ -1,5 +1,6 @@
 #include "engine/play_engine.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "input/pacing.h"
@@ -49,8 +50,12 @@ void PlayEngine::RunStep(WindowHandle page, const GameMapping& map) {
     worldClassOn_ = settings_.Current().worldClass;
 
     // One copy per step, of just the area the probes can read, as the screen shows it.
-    const Rect area = map.ToScreen(Rect{0, 0, kProbeAreaWidth, kProbeAreaHeight});
-    view_ = GameView(screen_.Capture(area), map);
+    const std::int32_t width = map.Dpi() == kBaseDpi
+                                   ? kProbeAreaWidth
+                                   : std::min(kPageWidth, kProbeAreaWidth + kRedrawMargin);
+    const Frame& frame = screen_.Capture(map.ToScreen(Rect{0, 0, width, kProbeAreaHeight}));
+    reader_.Begin(frame, map, page, width, kProbeAreaHeight);
+    view_ = GameView(frame, map, &reader_);
 
     const Screen screen = RecognizeScreen(view_);
     // Reaching the end-of-level test with World Class off clears the count,

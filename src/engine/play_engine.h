@@ -61,6 +61,7 @@ class PlayEngine final : public IPlayStep {
     std::int16_t replayCount_ = 0;
     std::array<Color, 5> pileSignature_{};
 
+    PageReader reader_;  // knows the page's drawing from step to step
     // Valid during a step.
     GameView view_;
     StepPace pace_{};

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "engine/page_reader.h"
 #include "input/game_mapping.h"
 #include "platform/screen.h"
 #include "platform/types.h"
@@ -16,6 +17,9 @@ namespace tarnby {
 // captures just this part of the screen.
 inline constexpr std::int32_t kProbeAreaWidth = 800;
 inline constexpr std::int32_t kProbeAreaHeight = 600;
+// On a scaled page the step captures this many game columns more (as far as
+// the page goes): undoing the browser's mix at a column needs its neighbours.
+inline constexpr std::int32_t kRedrawMargin = 16;
 
 // True when every channel differs by strictly less than `tolerance`. Channels
 // come from floor divisions of the signed value, so the invalid colour -1
@@ -58,18 +62,21 @@ constexpr Probe NearAny(std::int32_t dx, std::int32_t dy, std::initializer_list<
     return p;
 }
 
-// The step's captured picture seen in game pixels.
+// The step's captured picture seen in game pixels. At 100 % a game pixel is
+// the screen pixel at the origin plus its offset. At other scales it is read
+// through the page reader, which gives back the colour the game drew; without
+// one, the screen pixel that lies mostly inside the game pixel.
 class GameView {
   public:
     GameView() = default;
-    GameView(const Frame& frame, const GameMapping& map) : frame_(frame), map_(map) {}
+    GameView(const Frame& frame, const GameMapping& map, PageReader* reader = nullptr)
+        : frame_(frame), map_(map), reader_(reader) {}
     // At 100 %: game pixels are screen pixels from `origin`.
     GameView(const Frame& frame, Point origin) : frame_(frame), map_(origin, kBaseDpi) {}
 
     Point Origin() const { return map_.Origin(); }
 
-    // The captured colour of game pixel (dx, dy): the screen pixel that lies
-    // mostly inside it; -1 outside the captured image.
+    // The colour of game pixel (dx, dy); -1 outside the captured image.
     Color PixelAt(std::int32_t dx, std::int32_t dy) const {
         if (map_.Dpi() == kBaseDpi) {
             // At 100 % the mapping is the origin plus the offset; the sum is
@@ -77,21 +84,26 @@ class GameView {
             return frame_.PixelAt(std::int64_t{map_.Origin().x} + dx,
                                   std::int64_t{map_.Origin().y} + dy);
         }
+        if (reader_ != nullptr) return reader_->PixelAt(dx, dy);
         const Point p = map_.ToScreen(dx, dy);
         return frame_.PixelAt(p.x, p.y);
     }
 
-    // A probe matches when any screen pixel of its game pixel's footprint does.
-    // At 100 % that is the one pixel. A browser that scales the page smoothly
-    // blends a game pixel into its neighbours at the footprint's edges, and
-    // the pixel nearest its centre is not always the least blended one.
+    // True when game pixel (dx, dy) shows exactly `color`. Colours given back
+    // from a smoothly drawn page carry the browser's rounding, so there a
+    // channel may be off by kRedrawnSlack levels.
+    bool Shows(std::int32_t dx, std::int32_t dy, Color color) const {
+        const Color c = PixelAt(dx, dy);
+        if (reader_ == nullptr || map_.Dpi() == kBaseDpi || !reader_->Reconstructs()) {
+            return c == color;
+        }
+        return ColorsNear(c, color, kRedrawnSlack + 1);
+    }
+
     bool Matches(const Probe& probe) const {
-        if (map_.Dpi() == kBaseDpi) return MatchesColor(PixelAt(probe.dx, probe.dy), probe);
-        const Rect f = map_.Footprint(probe.dx, probe.dy);
-        for (std::int32_t y = f.top; y < f.bottom; ++y) {
-            for (std::int32_t x = f.left; x < f.right; ++x) {
-                if (MatchesColor(frame_.PixelAt(x, y), probe)) return true;
-            }
+        const Color c = PixelAt(probe.dx, probe.dy);
+        for (std::uint8_t i = 0; i < probe.count; ++i) {
+            if (ColorsNear(c, probe.colors[i], probe.tolerance)) return true;
         }
         return false;
     }
@@ -105,16 +117,12 @@ class GameView {
         return true;
     }
 
-  private:
-    static bool MatchesColor(Color sample, const Probe& probe) {
-        for (std::uint8_t i = 0; i < probe.count; ++i) {
-            if (ColorsNear(sample, probe.colors[i], probe.tolerance)) return true;
-        }
-        return false;
-    }
+    static constexpr std::int16_t kRedrawnSlack = 2;
 
+  private:
     Frame frame_;
     GameMapping map_;
+    PageReader* reader_ = nullptr;
 };
 
 }  // namespace tarnby

@@ -12,6 +12,11 @@
 
 namespace tarnby {
 
+// The page area's size in game pixels; on the screen it is that times the
+// page's DPI / 96.
+inline constexpr int kPageWidth = 848;
+inline constexpr int kPageHeight = 600;
+
 class GameMapping {
   public:
     constexpr GameMapping() = default;

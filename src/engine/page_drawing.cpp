@@ -1,0 +1,142 @@
+// The browser's drawing of a scaled page, axis by axis. Positions are worked
+// out in integers (device and game pixels times the DPI), so a tap never
+// depends on how a scale such as 1.1458 rounds in floating point.
+#include "engine/page_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarnby {
+namespace {
+
+constexpr int kUnitDpi = 96;
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+AxisTap Clamped(std::int64_t first, double w1, int pageLength) {
+    if (first < 0) return {0, 1, 0};
+    if (first >= pageLength - 1) return {pageLength - 1, 1, 0};
+    if (w1 == 0) return {static_cast<std::int32_t>(first), 1, 0};
+    return {static_cast<std::int32_t>(first), 1 - w1, w1};
+}
+
+AxisTap TapAt(PageDrawing drawing, std::int64_t x, int dpi, int pageLength) {
+    switch (drawing) {
+        case PageDrawing::Gpu:
+        case PageDrawing::Software: {
+            // u = (x + 1/2) * 96 / dpi - 1/2 = num / den
+            const std::int64_t num = (2 * x + 1) * kUnitDpi - dpi, den = 2 * std::int64_t{dpi};
+            const std::int64_t first = FloorDiv(num, den), rest = num - first * den;
+            const double w1 = drawing == PageDrawing::Gpu
+                                  ? static_cast<double>(rest) / static_cast<double>(den)
+                                  : static_cast<double>(FloorDiv(16 * rest, den)) / 16.0;
+            return Clamped(first, w1, pageLength);
+        }
+        case PageDrawing::Box: {
+            // The device pixel covers game [x * 96 / dpi, (x + 1) * 96 / dpi): at most
+            // two game pixels, since it is at most one game pixel wide.
+            const std::int64_t first = FloorDiv(x * kUnitDpi, dpi);
+            const std::int64_t over = (x + 1) * kUnitDpi - (first + 1) * dpi;
+            return Clamped(first, over > 0 ? static_cast<double>(over) / kUnitDpi : 0.0,
+                           pageLength);
+        }
+        case PageDrawing::Sharp:
+            break;
+    }
+    return Clamped(FloorDiv((2 * x + 1) * kUnitDpi, 2 * std::int64_t{dpi}), 0, pageLength);
+}
+
+}  // namespace
+
+std::string_view PageDrawingName(PageDrawing drawing) {
+    switch (drawing) {
+        case PageDrawing::Gpu:
+            return "gpu";
+        case PageDrawing::Software:
+            return "software";
+        case PageDrawing::Box:
+            return "box";
+        case PageDrawing::Sharp:
+            break;
+    }
+    return "sharp";
+}
+
+std::optional<PageDrawing> ParsePageDrawing(std::string_view name) {
+    for (PageDrawing d : kPageDrawings) {
+        if (PageDrawingName(d) == name) return d;
+    }
+    return std::nullopt;
+}
+
+std::vector<AxisTap> AxisTaps(PageDrawing drawing, int dpi, int pageLength, int deviceCount) {
+    dpi = std::max(dpi, kUnitDpi);
+    std::vector<AxisTap> taps(static_cast<std::size_t>(std::max(deviceCount, 0)));
+    for (std::size_t x = 0; x < taps.size(); ++x) {
+        taps[x] = TapAt(drawing, static_cast<std::int64_t>(x), dpi, std::max(pageLength, 1));
+    }
+    return taps;
+}
+
+std::int32_t PageDeviceLength(std::int32_t gameLength, int dpi) {
+    return static_cast<std::int32_t>((std::int64_t{gameLength} * dpi + kUnitDpi / 2) / kUnitDpi);
+}
+
+void DrawPage(const std::uint32_t* game, int width, int height, PageDrawing drawing, int dpi,
+              std::uint32_t* out, int outWidth, int outHeight) {
+    DrawPageArea(game, width, height, drawing, dpi, 0, 0, outWidth, outHeight, out);
+}
+
+void DrawPageArea(const std::uint32_t* game, int width, int height, PageDrawing drawing, int dpi,
+                  int left, int top, int right, int bottom, std::uint32_t* out) {
+    if (width <= 0 || height <= 0 || left < 0 || top < 0 || right <= left || bottom <= top) return;
+    const int outWidth = right - left;
+    std::vector<AxisTap> columns = AxisTaps(drawing, dpi, width, right);
+    columns.erase(columns.begin(), columns.begin() + left);
+    const std::vector<AxisTap> rows = AxisTaps(drawing, dpi, height, bottom);
+    auto channel = [](std::uint32_t p, int k) { return static_cast<double>((p >> (8 * k)) & 255); };
+    // One game row stretched across the device row, three channels a pixel.
+    std::vector<double> upper(3 * static_cast<std::size_t>(outWidth)), lower(upper.size());
+    auto stretch = [&](int row, std::vector<double>& to) {
+        const std::uint32_t* src = game + static_cast<std::size_t>(row) * width;
+        for (int x = 0; x < outWidth; ++x) {
+            const AxisTap& t = columns[x];
+            const std::uint32_t a = src[t.first], b = t.w1 != 0 ? src[t.first + 1] : a;
+            for (int k = 0; k < 3; ++k) to[3 * x + k] = t.w0 * channel(a, k) + t.w1 * channel(b, k);
+        }
+    };
+    int upperRow = -1, lowerRow = -1;
+    for (int y = top; y < bottom; ++y) {
+        const AxisTap& t = rows[y];
+        if (upperRow != t.first) {
+            if (lowerRow == t.first) {
+                std::swap(upper, lower);
+                std::swap(upperRow, lowerRow);
+            } else {
+                stretch(t.first, upper);
+                upperRow = t.first;
+            }
+        }
+        if (t.w1 != 0 && lowerRow != t.first + 1) {
+            stretch(t.first + 1, lower);
+            lowerRow = t.first + 1;
+        }
+        std::uint32_t* dst = out + static_cast<std::size_t>(y - top) * outWidth;
+        for (int x = 0; x < outWidth; ++x) {
+            std::uint32_t word = 0;
+            for (int k = 0; k < 3; ++k) {
+                const double v = t.w1 != 0 ? t.w0 * upper[3 * x + k] + t.w1 * lower[3 * x + k]
+                                           : upper[3 * x + k];
+                const auto level =
+                    static_cast<std::uint32_t>(std::clamp(std::floor(v + 0.5), 0.0, 255.0));
+                word |= level << (8 * k);
+            }
+            dst[x] = word;
+        }
+    }
+}
+
+}  // namespace tarnby

@@ -1,0 +1,59 @@
+// How a browser draws the game's page on a monitor of more than 96 dpi: each
+// axis separately, every device pixel a weighted mix of at most two game
+// pixels. The forward drawing serves the practice game and the tests; the
+// reader (page_reader.h) inverts the same weights.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace tarnby {
+
+enum class PageDrawing : std::uint8_t {
+    // Bilinear, centre-aligned, edges clamped: device pixel X samples game
+    // coordinate u = (X + 1/2) / s - 1/2. The GPU path weights exactly.
+    Gpu,
+    // The same, with the fraction u - floor(u) cut to 1/16 first (the
+    // browser's software path, without a graphics card).
+    Software,
+    // Area coverage: a device pixel mixes the game pixels it overlaps.
+    Box,
+    // Nearest neighbour: the game pixel under the device pixel's centre.
+    Sharp,
+};
+
+inline constexpr PageDrawing kPageDrawings[] = {PageDrawing::Gpu, PageDrawing::Software,
+                                                PageDrawing::Box, PageDrawing::Sharp};
+
+std::string_view PageDrawingName(PageDrawing drawing);  // "gpu", "software", "box", "sharp"
+std::optional<PageDrawing> ParsePageDrawing(std::string_view name);
+
+// Device pixel = w0 * game[first] + w1 * game[first + 1] along one axis; w1 is
+// 0 where the pixel shows one game pixel (and always at the page's edges).
+struct AxisTap {
+    std::int32_t first = 0;
+    double w0 = 1;
+    double w1 = 0;
+};
+
+// The taps of device pixels 0 .. deviceCount - 1 of an axis of `pageLength`
+// game pixels drawn at dpi / 96 device pixels per game pixel (dpi >= 96).
+// The weights are exact rationals of the device and game positions.
+std::vector<AxisTap> AxisTaps(PageDrawing drawing, int dpi, int pageLength, int deviceCount);
+
+// The page's size on the screen at `dpi`: round(length * dpi / 96).
+std::int32_t PageDeviceLength(std::int32_t gameLength, int dpi);
+
+// Draws `game` (width x height 32-bit words, rows top-down, three 8-bit
+// channels in the low 24 bits) as the browser shows it at `dpi`, into `out`
+// (outWidth x outHeight words), each channel rounded to the nearest level.
+void DrawPage(const std::uint32_t* game, int width, int height, PageDrawing drawing, int dpi,
+              std::uint32_t* out, int outWidth, int outHeight);
+// Only device columns [left, right) and rows [top, bottom) of the page, into
+// `out` with (right - left) words a row.
+void DrawPageArea(const std::uint32_t* game, int width, int height, PageDrawing drawing, int dpi,
+                  int left, int top, int right, int bottom, std::uint32_t* out);
+
+}  // namespace tarnby

@@ -1,0 +1,334 @@
+// Undoing the browser's drawing. Along each axis the device pixels are A g for
+// the game pixels g, A having two taps a row; the least-squares answer solves
+// (A^T A) g = A^T d, a tridiagonal system, exactly along the rows. Down the
+// columns its inverse decays by about a third per game pixel, so each game row
+// is the mix of the few dozen device rows where the inverse is not negligible,
+// and a step makes only the rows it reads.
+#include "engine/page_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace tarnby {
+namespace {
+
+// Added to the normal matrix's diagonal: it keeps a game pixel that the capture
+// barely covers (at the captured area's far edge) from taking the noise.
+constexpr double kRidge = 1e-4;
+// Inverse coefficients below this are left out; what they could add to a
+// channel stays far below one level.
+constexpr float kBandCut = 2e-5f;
+
+// The page tells its drawing from device pixels beside a step of more than
+// kEdgeStep levels; a drawing misses a pixel when re-drawing the least-squares
+// answer leaves it more than kMisfitLevels off. The browser's own rounding is
+// about one level.
+constexpr int kEdgeStep = 16;
+constexpr float kMisfitLevels = 3.5f;
+constexpr std::int32_t kEvidenceRows = 16;
+// With fewer edges than kEdgesToDecide the best drawing so far is used, and
+// the next capture is judged again; below kEdgesToGuess the default stays.
+constexpr std::int32_t kEdgesToGuess = 8;
+constexpr std::int32_t kEdgesToDecide = 48;
+
+std::int32_t DeviceEdge(const GameMapping& map, std::int32_t gameLength) {
+    return static_cast<std::int32_t>(std::int64_t{gameLength} * map.Dpi() / kBaseDpi);
+}
+
+// The least-squares solve along one axis, factored once.
+class AxisSolver {
+  public:
+    AxisSolver(PageDrawing drawing, int dpi, int pageLength, int deviceCount)
+        : taps_(AxisTaps(drawing, dpi, pageLength, deviceCount)) {
+        for (const AxisTap& t : taps_)
+            unknowns_ = std::max(unknowns_, t.first + (t.w1 != 0 ? 2 : 1));
+        std::vector<double> diag(unknowns_, kRidge), off(unknowns_, 0);
+        for (const AxisTap& t : taps_) {
+            diag[t.first] += t.w0 * t.w0;
+            if (t.w1 != 0) {
+                diag[t.first + 1] += t.w1 * t.w1;
+                off[t.first] += t.w0 * t.w1;
+            }
+        }
+        // Thomas factors: forward elimination's divisors and upper coefficients.
+        off_.resize(unknowns_);
+        upper_.resize(unknowns_);
+        invPivot_.resize(unknowns_);
+        double prevUpper = 0;
+        for (std::int32_t j = 0; j < unknowns_; ++j) {
+            const double pivot = diag[j] - (j > 0 ? off[j - 1] * prevUpper : 0.0);
+            prevUpper = off[j] / pivot;
+            off_[j] = static_cast<float>(off[j]);
+            upper_[j] = static_cast<float>(prevUpper);
+            invPivot_[j] = static_cast<float>(1.0 / pivot);
+        }
+    }
+
+    std::int32_t Unknowns() const { return unknowns_; }
+    std::int32_t Devices() const { return static_cast<std::int32_t>(taps_.size()); }
+    const std::vector<AxisTap>& Taps() const { return taps_; }
+
+    // `device` holds four lanes a device pixel; `game` gets four lanes for each
+    // unknown. `game` may not alias `device`.
+    void Solve(const float* device, float* game) const {
+        std::fill(game, game + 4 * static_cast<std::size_t>(unknowns_), 0.0f);
+        for (std::size_t x = 0; x < taps_.size(); ++x) {
+            const AxisTap& t = taps_[x];
+            float* g = game + 4 * static_cast<std::size_t>(t.first);
+            const float w0 = static_cast<float>(t.w0), w1 = static_cast<float>(t.w1);
+            for (int k = 0; k < 4; ++k) g[k] += w0 * device[4 * x + k];
+            if (w1 != 0) {
+                for (int k = 0; k < 4; ++k) g[4 + k] += w1 * device[4 * x + k];
+            }
+        }
+        for (int k = 0; k < 4; ++k) game[k] *= invPivot_[0];
+        for (std::int32_t j = 1; j < unknowns_; ++j) {
+            float* g = game + 4 * static_cast<std::size_t>(j);
+            for (int k = 0; k < 4; ++k) g[k] = (g[k] - off_[j - 1] * g[k - 4]) * invPivot_[j];
+        }
+        for (std::int32_t j = unknowns_ - 2; j >= 0; --j) {
+            float* g = game + 4 * static_cast<std::size_t>(j);
+            for (int k = 0; k < 4; ++k) g[k] -= upper_[j] * g[k + 4];
+        }
+    }
+
+    // Row i of the inverse (A^T A)^-1 A^T: the weight of every device pixel in game pixel i.
+    std::vector<double> InverseRow(std::int32_t i) const {
+        std::vector<double> z(unknowns_, 0.0);
+        // (A^T A) z = e_i, in double.
+        z[i] = invPivot_[i];
+        for (std::int32_t j = i + 1; j < unknowns_; ++j)
+            z[j] = -off_[j - 1] * z[j - 1] * invPivot_[j];
+        for (std::int32_t j = unknowns_ - 2; j >= 0; --j) z[j] -= upper_[j] * z[j + 1];
+        std::vector<double> row(taps_.size());
+        for (std::size_t y = 0; y < taps_.size(); ++y) {
+            const AxisTap& t = taps_[y];
+            row[y] = t.w0 * z[t.first] + (t.w1 != 0 ? t.w1 * z[t.first + 1] : 0.0);
+        }
+        return row;
+    }
+
+  private:
+    std::vector<AxisTap> taps_;
+    std::int32_t unknowns_ = 0;
+    std::vector<float> off_, upper_, invPivot_;
+};
+
+const std::uint32_t* DeviceRow(const Frame& frame, const GameMapping& map, std::int32_t y) {
+    const std::int64_t row = std::int64_t{map.Origin().y} + y - frame.area.top;
+    const std::int64_t column = std::int64_t{map.Origin().x} - frame.area.left;
+    return frame.pixels + row * frame.stride + column;
+}
+
+// True when `frame` holds every device pixel of the game area in memory.
+bool Covers(const Frame& frame, const GameMapping& map, std::int32_t width, std::int32_t height) {
+    if (frame.pixels == nullptr || frame.readPixel != nullptr) return false;
+    const std::int64_t left = map.Origin().x, top = map.Origin().y;
+    return left >= frame.area.left && top >= frame.area.top &&
+           left + DeviceEdge(map, width) <= frame.area.right &&
+           top + DeviceEdge(map, height) <= frame.area.bottom;
+}
+
+void Spread(const std::uint32_t* src, std::int32_t count, float* lanes) {
+    for (std::int32_t x = 0; x < count; ++x) {
+        const std::uint32_t p = src[x];
+        for (int k = 0; k < 4; ++k) lanes[4 * x + k] = static_cast<float>((p >> (8 * k)) & 255);
+    }
+}
+
+std::int32_t EdgesInRow(const std::uint32_t* src, std::int32_t count) {
+    std::int32_t edges = 0;
+    for (std::int32_t x = 0; x + 1 < count; ++x) {
+        if (((src[x] ^ src[x + 1]) & 0xFFFFFFu) == 0) continue;
+        for (int k = 0; k < 3; ++k) {
+            const int a = static_cast<int>((src[x] >> (8 * k)) & 255);
+            const int b = static_cast<int>((src[x + 1] >> (8 * k)) & 255);
+            if (std::abs(a - b) > kEdgeStep) {
+                ++edges;
+                break;
+            }
+        }
+    }
+    return edges;
+}
+
+}  // namespace
+
+// The solves for one drawing, scale and captured size.
+struct PageReader::Model {
+    Model(PageDrawing drawing, int dpi, std::int32_t height, std::int32_t deviceWidth,
+          std::int32_t deviceHeight)
+        : columns(drawing, dpi, kPageWidth, deviceWidth) {
+        const AxisSolver rows(drawing, dpi, kPageHeight, deviceHeight);
+        bandFirst.resize(height);
+        bandAt.resize(height + 1);
+        for (std::int32_t y = 0; y < height; ++y) {
+            bandAt[y] = static_cast<std::int32_t>(coefficients.size());
+            if (y >= rows.Unknowns()) continue;
+            const std::vector<double> inverse = rows.InverseRow(y);
+            std::int32_t lo = 0, hi = static_cast<std::int32_t>(inverse.size());
+            while (lo < hi && std::abs(inverse[lo]) < kBandCut) ++lo;
+            while (hi > lo && std::abs(inverse[hi - 1]) < kBandCut) --hi;
+            bandFirst[y] = lo;
+            for (std::int32_t k = lo; k < hi; ++k)
+                coefficients.push_back(static_cast<float>(inverse[k]));
+        }
+        bandAt[height] = static_cast<std::int32_t>(coefficients.size());
+    }
+
+    AxisSolver columns;
+    std::vector<std::int32_t> bandFirst;  // first device row of each game row's band
+    std::vector<std::int32_t> bandAt;     // where its coefficients start
+    std::vector<float> coefficients;
+};
+
+DrawingChoice ChooseDrawing(const Frame& frame, const GameMapping& map, std::int32_t gameWidth,
+                            std::int32_t gameHeight, DrawingFit* fit) {
+    DrawingChoice choice;
+    if (map.Dpi() == kBaseDpi) return {true, true, PageDrawing::Sharp};
+    if (!Covers(frame, map, gameWidth, gameHeight)) return choice;
+    const std::int32_t width = DeviceEdge(map, gameWidth), height = DeviceEdge(map, gameHeight);
+
+    // The rows with the most edges tell the most.
+    std::vector<std::pair<std::int32_t, std::int32_t>> rows;  // edges, device row
+    for (std::int32_t y = 0; y < height; ++y) {
+        const std::int32_t edges = EdgesInRow(DeviceRow(frame, map, y), width);
+        if (edges > 0) rows.push_back({edges, y});
+    }
+    const std::size_t keep = std::min<std::size_t>(rows.size(), kEvidenceRows);
+    std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(keep), rows.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    rows.resize(keep);
+
+    DrawingFit f;
+    std::array<double, 4> squares{};
+    std::vector<float> device(4 * static_cast<std::size_t>(width)), game;
+    for (std::size_t m = 0; m < std::size(kPageDrawings); ++m) {
+        const AxisSolver solver(kPageDrawings[m], map.Dpi(), kPageWidth, width);
+        game.assign(4 * (static_cast<std::size_t>(solver.Unknowns()) + 1), 0.0f);
+        for (const auto& [edges, y] : rows) {
+            if (m == 0) f.edges += edges;
+            const std::uint32_t* src = DeviceRow(frame, map, y);
+            Spread(src, width, device.data());
+            solver.Solve(device.data(), game.data());
+            for (float& v : game) v = std::clamp(v, 0.0f, 255.0f);
+            for (std::int32_t x = 0; x < width; ++x) {
+                const AxisTap& t = solver.Taps()[x];
+                float worst = 0;
+                for (int k = 0; k < 3; ++k) {
+                    const float redrawn = static_cast<float>(t.w0) * game[4 * t.first + k] +
+                                          static_cast<float>(t.w1) * game[4 * t.first + 4 + k];
+                    const float miss = std::abs(redrawn - device[4 * x + k]);
+                    squares[m] += static_cast<double>(miss) * miss;
+                    worst = std::max(worst, miss);
+                }
+                if (worst > kMisfitLevels) ++f.misfits[m];
+            }
+        }
+    }
+    if (fit != nullptr) *fit = f;
+    if (f.edges < kEdgesToGuess) return choice;
+    // The closest drawing; on a tie (the same weights, as the GPU's and the
+    // software's at 200 %) the earlier one.
+    std::size_t best = 0;
+    for (std::size_t m = 1; m < squares.size(); ++m) {
+        if (squares[m] < squares[best] * 0.98) best = m;
+    }
+    choice.decided = f.edges >= kEdgesToDecide;
+    choice.drawing = kPageDrawings[best];
+    choice.fits = f.misfits[best] * 4 <= f.edges;
+    return choice;
+}
+
+PageReader::PageReader() = default;
+PageReader::~PageReader() = default;
+
+void PageReader::Begin(const Frame& frame, const GameMapping& map, WindowHandle page,
+                       std::int32_t gameWidth, std::int32_t gameHeight) {
+    frame_ = frame;
+    map_ = map;
+    ++capture_;
+    const Key key{page, map.Origin(), map.Dpi(), gameWidth, gameHeight};
+    if (!keyed_ || !(key == key_)) {
+        key_ = key;
+        keyed_ = true;
+        choice_ = {};
+        model_.reset();
+    }
+    usable_ = map.Dpi() != kBaseDpi && Covers(frame, map, gameWidth, gameHeight);
+    if (!usable_) return;
+    if (!choice_.decided) {
+        const DrawingChoice seen = ChooseDrawing(frame, map, gameWidth, gameHeight);
+        if (seen.drawing != choice_.drawing) model_.reset();
+        choice_ = seen;
+    }
+}
+
+void PageReader::Assume(const DrawingChoice& choice) {
+    if (choice_.drawing != choice.drawing) model_.reset();
+    choice_ = choice;
+}
+
+bool PageReader::Reconstructs() const {
+    return usable_ && choice_.fits && choice_.drawing != PageDrawing::Sharp;
+}
+
+Color PageReader::MappedPixel(std::int32_t x, std::int32_t y) const {
+    const Point p = map_.ToScreen(x, y);
+    return frame_.PixelAt(p.x, p.y);
+}
+
+Color PageReader::PixelAt(std::int32_t x, std::int32_t y) {
+    if (!Reconstructs() || x < 0 || y < 0 || x >= key_.width || y >= key_.height) {
+        return MappedPixel(x, y);
+    }
+    const std::uint32_t p = Row(y)[x];
+    return static_cast<Color>(((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu));
+}
+
+const std::uint32_t* PageReader::Row(std::int32_t y) {
+    const std::int32_t width = key_.width, height = key_.height;
+    if (!model_) {
+        model_ = std::make_unique<Model>(choice_.drawing, key_.dpi, height, DeviceEdge(map_, width),
+                                         DeviceEdge(map_, height));
+        rows_.assign(static_cast<std::size_t>(width) * height, 0);
+        rowMark_.assign(height, 0);
+    }
+    std::uint32_t* out = rows_.data() + static_cast<std::size_t>(y) * width;
+    if (rowMark_[y] == capture_) return out;
+    rowMark_[y] = capture_;
+
+    const Model& m = *model_;
+    const std::int32_t devices = m.columns.Devices();
+    scratch_.assign(4 * static_cast<std::size_t>(devices) +
+                        4 * (static_cast<std::size_t>(m.columns.Unknowns()) + 1),
+                    0.0f);
+    float* mixed = scratch_.data();
+    float* game = mixed + 4 * static_cast<std::size_t>(devices);
+    // Down the columns: this game row as a mix of device rows.
+    for (std::int32_t k = m.bandAt[y]; k < m.bandAt[y + 1]; ++k) {
+        const float w = m.coefficients[k];
+        const std::uint32_t* src = DeviceRow(frame_, map_, m.bandFirst[y] + (k - m.bandAt[y]));
+        for (std::int32_t x = 0; x < devices; ++x) {
+            const std::uint32_t p = src[x];
+            float* lane = mixed + 4 * static_cast<std::size_t>(x);
+            lane[0] += w * static_cast<float>(p & 255);
+            lane[1] += w * static_cast<float>((p >> 8) & 255);
+            lane[2] += w * static_cast<float>((p >> 16) & 255);
+        }
+    }
+    // Along the row: exact.
+    m.columns.Solve(mixed, game);
+    for (std::int32_t x = 0; x < width; ++x) {
+        std::uint32_t word = 0;
+        for (int k = 0; k < 3; ++k) {
+            const float v = std::clamp(game[4 * static_cast<std::size_t>(x) + k], 0.0f, 255.0f);
+            word |= static_cast<std::uint32_t>(std::lround(v)) << (8 * k);
+        }
+        out[x] = word;
+    }
+    return out;
+}
+
+}  // namespace tarnby
