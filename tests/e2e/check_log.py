@@ -34,6 +34,26 @@ SYNC_KEY_BASE = 0x10000
 # A break's countdown with Duration 1 (0.5 to 1.5 s); the card slot texts ("3:16") differ.
 COUNTDOWN = re.compile(r"^0:0\d$")
 
+# The practice game's hit areas (left, top, width, height in game pixels) of the buttons
+# Tarnby presses on each screen, by the first part of the screen name the click records
+# carry. Tarnby presses a random pixel of a button, edges included, so a press the game
+# answers with "nothing" this close to one of them missed it by a pixel or two (a scale
+# or a page corner read wrong). The colour scan's stale presses (on a card just played, a
+# banner that came up mid-burst) land in rows 120..423, well away from every area here.
+HIT_AREAS = {
+    "title": {"Play": (380, 543, 40, 17)},
+    "continue": {"Continue": (446, 384, 86, 20)},
+    "ok": {"Ok": (384, 356, 33, 28)},
+    "back-to-game": {"back to game": (328, 74, 182, 38)},
+    "map": {"next city": (723, 366, 13, 13)},
+    "intro": {"Play": (468, 537, 73, 31)},
+    "board": {"End Game": (107, 487, 45, 40), "First Class": (560, 472, 47, 45),
+              "Jet Wash": (643, 472, 47, 45), "draw pile": (276, 445, 70, 94)},
+    "end": {"Replay": (344, 536, 95, 27), "Back to map": (484, 539, 134, 21),
+            "Continue": (489, 536, 124, 27)},
+}
+NEAR_MISS = 3  # game pixels
+
 
 class Segment:
     """The records of one practice game process."""
@@ -206,6 +226,28 @@ def check_common(run, outside_grace=()):
         if seg.offset is not None:
             print(f"  clock game process {i + 1}: remote tick = t + {seg.offset} "
                   f"(pairs agree within {seg.spread} ms)")
+
+
+def press_hit(click):
+    """What the press of a click hit: the click's hit, or for a split click (press and
+    release on two targets) the part before the release's."""
+    hit = click["hit"]
+    return hit[len("split:"):].split("|")[0] if hit.startswith("split:") else hit
+
+
+def near_miss(click):
+    """The hit area of the click's screen whose edge its press missed by NEAR_MISS game
+    pixels or fewer, or None. Only a press on "nothing" can miss that way."""
+    if press_hit(click) != "nothing":
+        return None
+    x, y = click["x"], click["y"]
+    for name, (left, top, width, height) in HIT_AREAS.get(click.get("screen", "").split(":")[0],
+                                                          {}).items():
+        dx = max(left - x, 0, x - (left + width - 1))
+        dy = max(top - y, 0, y - (top + height - 1))
+        if 0 < max(dx, dy) <= NEAR_MISS:
+            return name
+    return None
 
 
 def first(items, pred=lambda _: True):
@@ -537,6 +579,41 @@ def desktop(run):
     run.figure("levels", len(ends))
     missed = sum(1 for c in clicks if c["hit"] == "nothing" or c["hit"].startswith("split:"))
     run.figure("missed", missed, f"{missed} of {len(clicks)} clicks on nothing or split")
+    # Every press lands in the game pixels of what it aimed at. A click is judged by where
+    # it was pressed (a release elsewhere is a split, counted above); a press that hit
+    # nothing a pixel or two beside a button or the piles aimed at that and missed.
+    off = [(c, near_miss(c)) for s in run.segments for c in s.clicks]
+    off = [(c, name) for c, name in off if name]
+    run.figure("presses_off_target", len(off))
+    run.expect(not off, "every press landed inside its target's game pixels",
+               "; ".join(f"({c['x']}, {c['y']}) {c.get('px', '')} on {c['screen']}, just "
+                         f"outside {name}" for c, name in off[:5]))
+    scaled_page(run, seg, layout)
+
+
+def scaled_page(run, seg, layout):
+    """At a display scale (layout.json's "dpi"): the game drew its page at dpi / 96 with the
+    drawing the layout asked for ("render"), and Tarnby sized the page area to 848 x 600
+    game pixels at that scale."""
+    dpi = layout.get("dpi")
+    if not dpi:
+        return
+    start = first(seg.of("start")) or {}
+    want = layout.get("render")
+    run.expect(start.get("dpi") == dpi and abs(start.get("scale", 0) - dpi / 96) < 1e-6,
+               f"the game drew its page at {dpi} dpi",
+               f"dpi {start.get('dpi')}, scale {start.get('scale')}")
+    if want:
+        run.expect(start.get("render") == want, f"the game drew its page the {want} way",
+                   f"it said {start.get('render')}")
+    # As the system scales a size: to the nearest pixel.
+    size = [(PAGE_W * dpi + 48) // 96, (PAGE_H * dpi + 48) // 96]
+    windows = seg.of("window")
+    run.expect(any(w["page"][2:] == size for w in windows),
+               f"Tarnby sized the page area to {PAGE_W} x {PAGE_H} game pixels "
+               f"({size[0]} x {size[1]} on the screen)",
+               "page sizes " + ", ".join(sorted({f"{w['page'][2]} x {w['page'][3]}"
+                                                 for w in windows})))
 
 
 SCENARIOS = {
