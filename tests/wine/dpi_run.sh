@@ -3,7 +3,7 @@
 # of its own whose LogPixels is that DPI, then the display-scale tests there.
 # Wine reads LogPixels when its server starts, so the value is written and the
 # server left to end before the tests start a new one.
-#   tests/wine/dpi_run.sh [DPI...]      default: 120 144 192
+#   tests/wine/dpi_run.sh [DPI...]      default: 120 144 168 192
 # Settings as for run.sh: TARNBY_WIN_BUILD; TARNBY_WINEPREFIX names the base
 # prefix, each DPI gets "<base>-dpi<N>"; logs in $TARNBY_WINE_LOGDIR/dpi<N>.
 set -u
@@ -11,7 +11,7 @@ repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 base="${TARNBY_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/tarnby-wine}"
 logs="${TARNBY_WINE_LOGDIR:-$(mktemp -d /tmp/tarnby-wine-dpi.XXXXXX)}"
 dpis=("$@")
-[ ${#dpis[@]} -eq 0 ] && dpis=(120 144 192)
+[ ${#dpis[@]} -eq 0 ] && dpis=(120 144 168 192)
 # The tests that depend on the scale; the rest of the suite runs at 96 dpi in run.sh.
 filter='WineDisplayScale.*:WineStatusLine.*'
 
