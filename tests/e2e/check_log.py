@@ -250,6 +250,26 @@ def near_miss(click):
     return None
 
 
+def straddled_edge(click, dpi):
+    """For a press on a button of HIT_AREAS at `dpi`: the button when the press's screen
+    pixel (`px`, relative to the page area) lies only partly inside it, else None. The
+    practice game counts the game pixel under the pixel's centre; a browser that takes the
+    pixel's corner, or rounds the other way, may put such a press beside the button."""
+    if "px" not in click or press_hit(click) == "nothing":
+        return None
+    x, y = click["x"], click["y"]
+    for name, (left, top, width, height) in HIT_AREAS.get(click.get("screen", "").split(":")[0],
+                                                          {}).items():
+        if not (left <= x < left + width and top <= y < top + height):
+            continue
+        # Screen pixel p covers game pixels [p, p + 1) * 96 / dpi.
+        inside = all(lo * dpi <= p * 96 and (p + 1) * 96 <= (lo + size) * dpi
+                     for p, lo, size in ((click["px"][0], left, width),
+                                         (click["px"][1], top, height)))
+        return None if inside else name
+    return None
+
+
 def first(items, pred=lambda _: True):
     return next((x for x in items if pred(x)), None)
 
@@ -589,6 +609,20 @@ def desktop(run):
                "; ".join(f"({c['x']}, {c['y']}) {c.get('px', '')} on {c['screen']}, just "
                          f"outside {name}" for c, name in off[:5]))
     scaled_page(run, seg, layout)
+    dpi = (first(seg.of("start")) or {}).get("dpi")
+    if dpi:
+        edge = [(c, straddled_edge(c, dpi)) for s in run.segments for c in s.clicks]
+        edge = [(c, name) for c, name in edge if name]
+        pressed = sum(1 for s in run.segments for c in s.clicks
+                      if "px" in c and press_hit(c) != "nothing"
+                      and any(lo_x <= c["x"] < lo_x + w and lo_y <= c["y"] < lo_y + h
+                              for lo_x, lo_y, w, h in HIT_AREAS.get(
+                                  c.get("screen", "").split(":")[0], {}).values()))
+        run.figure("presses_on_edge_pixels", len(edge),
+                   f"{len(edge)} of {pressed} button presses on a screen pixel only partly "
+                   "inside the button" + (": " + "; ".join(
+                       f"{c['px']} -> ({c['x']}, {c['y']}) {name}" for c, name in edge[:5])
+                                          if edge else ""))
 
 
 def scaled_page(run, seg, layout):
