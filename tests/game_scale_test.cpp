@@ -75,6 +75,7 @@ TEST(GameMappingTest, ScreenCoordinatesBeyond32BitsAreAStepFault) {
 // game's buttons and panels are; where two probes lie side by side each pixel
 // takes the colour of the nearer one, so an edge runs between them.
 void PaintProbes(GamePicture& picture, const std::vector<Probe>& probes) {
+    picture.Speckle();
     for (const Probe& p : probes) {
         for (int y = p.dy - 2; y <= p.dy + 2; ++y) {
             for (int x = p.dx - 2; x <= p.dx + 2; ++x) {
@@ -135,7 +136,7 @@ TEST(GameScaleTest, EveryScreenIsRecognisedAtEveryScaleAndRendering) {
             fakes::FakeScreen screen({2000, 1300}, Rgb(0, 0, 0), c.screenOrigin);
             picture.DrawOn(screen, c.gameOrigin, c.dpi, c.drawing);
             PageReader reader;
-            const Frame& frame = screen.Capture(map.ToScreen(Rect{0, 0, 816, 600}));
+            const Frame& frame = screen.Capture(PageCaptureArea(map, 816, 600));
             reader.Begin(frame, map, 0, 816, 600);
             return RecognizeScreen(GameView(frame, map, &reader));
         };

@@ -23,30 +23,34 @@ AxisTap Clamped(std::int64_t first, double w1, int pageLength) {
     return {static_cast<std::int32_t>(first), 1 - w1, w1};
 }
 
-AxisTap TapAt(PageDrawing drawing, std::int64_t x, int dpi, int pageLength) {
+// The browser stretches each axis from its length in game pixels to its
+// length on the screen, round(length * dpi / 96): at 110 dpi 848 x 600 becomes
+// 972 x 688, a little more across (972 / 848) than down (688 / 600).
+AxisTap TapAt(PageDrawing drawing, std::int64_t x, std::int64_t length, std::int64_t device) {
     switch (drawing) {
         case PageDrawing::Gpu:
         case PageDrawing::Software: {
-            // u = (x + 1/2) * 96 / dpi - 1/2 = num / den
-            const std::int64_t num = (2 * x + 1) * kUnitDpi - dpi, den = 2 * std::int64_t{dpi};
+            // u = (x + 1/2) * length / device - 1/2 = num / den
+            const std::int64_t num = (2 * x + 1) * length - device, den = 2 * device;
             const std::int64_t first = FloorDiv(num, den), rest = num - first * den;
             const double w1 = drawing == PageDrawing::Gpu
                                   ? static_cast<double>(rest) / static_cast<double>(den)
                                   : static_cast<double>(FloorDiv(16 * rest, den)) / 16.0;
-            return Clamped(first, w1, pageLength);
+            return Clamped(first, w1, static_cast<int>(length));
         }
         case PageDrawing::Box: {
-            // The device pixel covers game [x * 96 / dpi, (x + 1) * 96 / dpi): at most
+            // The device pixel covers game [x, x + 1) * length / device: at most
             // two game pixels, since it is at most one game pixel wide.
-            const std::int64_t first = FloorDiv(x * kUnitDpi, dpi);
-            const std::int64_t over = (x + 1) * kUnitDpi - (first + 1) * dpi;
-            return Clamped(first, over > 0 ? static_cast<double>(over) / kUnitDpi : 0.0,
-                           pageLength);
+            const std::int64_t first = FloorDiv(x * length, device);
+            const std::int64_t over = (x + 1) * length - (first + 1) * device;
+            return Clamped(first,
+                           over > 0 ? static_cast<double>(over) / static_cast<double>(length) : 0.0,
+                           static_cast<int>(length));
         }
         case PageDrawing::Sharp:
             break;
     }
-    return Clamped(FloorDiv((2 * x + 1) * kUnitDpi, 2 * std::int64_t{dpi}), 0, pageLength);
+    return Clamped(FloorDiv((2 * x + 1) * length, 2 * device), 0, static_cast<int>(length));
 }
 
 }  // namespace
@@ -73,10 +77,11 @@ std::optional<PageDrawing> ParsePageDrawing(std::string_view name) {
 }
 
 std::vector<AxisTap> AxisTaps(PageDrawing drawing, int dpi, int pageLength, int deviceCount) {
-    dpi = std::max(dpi, kUnitDpi);
+    pageLength = std::max(pageLength, 1);
+    const std::int64_t device = PageDeviceLength(pageLength, std::max(dpi, kUnitDpi));
     std::vector<AxisTap> taps(static_cast<std::size_t>(std::max(deviceCount, 0)));
     for (std::size_t x = 0; x < taps.size(); ++x) {
-        taps[x] = TapAt(drawing, static_cast<std::int64_t>(x), dpi, std::max(pageLength, 1));
+        taps[x] = TapAt(drawing, static_cast<std::int64_t>(x), pageLength, device);
     }
     return taps;
 }
@@ -108,6 +113,7 @@ void DrawPageArea(const std::uint32_t* game, int width, int height, PageDrawing 
             for (int k = 0; k < 3; ++k) to[3 * x + k] = t.w0 * channel(a, k) + t.w1 * channel(b, k);
         }
     };
+    const double bias = DrawingRoundsDown(drawing) ? 1e-9 : 0.5;
     int upperRow = -1, lowerRow = -1;
     for (int y = top; y < bottom; ++y) {
         const AxisTap& t = rows[y];
@@ -131,7 +137,7 @@ void DrawPageArea(const std::uint32_t* game, int width, int height, PageDrawing 
                 const double v = t.w1 != 0 ? t.w0 * upper[3 * x + k] + t.w1 * lower[3 * x + k]
                                            : upper[3 * x + k];
                 const auto level =
-                    static_cast<std::uint32_t>(std::clamp(std::floor(v + 0.5), 0.0, 255.0));
+                    static_cast<std::uint32_t>(std::clamp(std::floor(v + bias), 0.0, 255.0));
                 word |= level << (8 * k);
             }
             dst[x] = word;

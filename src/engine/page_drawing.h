@@ -39,16 +39,20 @@ struct AxisTap {
 };
 
 // The taps of device pixels 0 .. deviceCount - 1 of an axis of `pageLength`
-// game pixels drawn at dpi / 96 device pixels per game pixel (dpi >= 96).
-// The weights are exact rationals of the device and game positions.
+// game pixels drawn onto PageDeviceLength(pageLength, dpi) device pixels
+// (dpi >= 96). The weights are exact rationals of the device and game positions.
 std::vector<AxisTap> AxisTaps(PageDrawing drawing, int dpi, int pageLength, int deviceCount);
 
-// The page's size on the screen at `dpi`: round(length * dpi / 96).
+// The page's size on the screen at `dpi`: round(length * dpi / 96), halves up.
 std::int32_t PageDeviceLength(std::int32_t gameLength, int dpi);
+
+// The software path truncates its mix to a whole level; the others round to
+// the nearest.
+constexpr bool DrawingRoundsDown(PageDrawing drawing) { return drawing == PageDrawing::Software; }
 
 // Draws `game` (width x height 32-bit words, rows top-down, three 8-bit
 // channels in the low 24 bits) as the browser shows it at `dpi`, into `out`
-// (outWidth x outHeight words), each channel rounded to the nearest level.
+// (outWidth x outHeight words), each channel rounded as the drawing rounds.
 void DrawPage(const std::uint32_t* game, int width, int height, PageDrawing drawing, int dpi,
               std::uint32_t* out, int outWidth, int outHeight);
 // Only device columns [left, right) and rows [top, bottom) of the page, into

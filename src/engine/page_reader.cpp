@@ -20,19 +20,27 @@ constexpr double kRidge = 1e-4;
 // channel stays far below one level.
 constexpr float kBandCut = 2e-5f;
 
-// The page tells its drawing from device pixels beside a step of more than
-// kEdgeStep levels; a drawing misses a pixel when re-drawing the least-squares
-// answer leaves it more than kMisfitLevels off. The browser's own rounding is
-// about one level.
+// The page tells its drawing from the device rows with the most pixels beside
+// a step of more than kEdgeStep levels: each drawing's least-squares answer
+// along those rows is drawn again and compared with the capture. A drawing
+// misses a pixel that comes back more than kMisfitLevels off (the browser's
+// own rounding is about one level).
 constexpr int kEdgeStep = 16;
 constexpr float kMisfitLevels = 3.5f;
-constexpr std::int32_t kEvidenceRows = 16;
-// With fewer edges than kEdgesToDecide the best drawing so far is used, and
-// the next capture is judged again; below kEdgesToGuess the default stays.
-constexpr std::int32_t kEdgesToGuess = 8;
+constexpr std::int32_t kEvidenceRows = 32;
+// A drawing is taken once the page has shown kEdgesToDecide edge pixels and
+// it explains them clearly better than any other: its squared misses at most
+// a quarter of the next one's, less kClearLead level^2 an edge pixel. A few
+// sparse edges can be explained by several drawings alike (at 115 % a lone
+// step drawn smoothly is also a sharp picture of a blended pixel); until the
+// page tells, the GPU's drawing, the common one, is assumed.
 constexpr std::int32_t kEdgesToDecide = 48;
+constexpr double kClearLead = 0.1;
 
-std::int32_t DeviceEdge(const GameMapping& map, std::int32_t gameLength) {
+// The device pixels that show game pixels [0, gameLength) of an axis: all of
+// them when that is the whole page, which ends where the browser's page ends.
+std::int32_t DeviceEdge(const GameMapping& map, std::int32_t gameLength, std::int32_t pageLength) {
+    if (gameLength >= pageLength) return PageDeviceLength(pageLength, map.Dpi());
     return static_cast<std::int32_t>(std::int64_t{gameLength} * map.Dpi() / kBaseDpi);
 }
 
@@ -126,8 +134,8 @@ bool Covers(const Frame& frame, const GameMapping& map, std::int32_t width, std:
     if (frame.pixels == nullptr || frame.readPixel != nullptr) return false;
     const std::int64_t left = map.Origin().x, top = map.Origin().y;
     return left >= frame.area.left && top >= frame.area.top &&
-           left + DeviceEdge(map, width) <= frame.area.right &&
-           top + DeviceEdge(map, height) <= frame.area.bottom;
+           left + DeviceEdge(map, width, kPageWidth) <= frame.area.right &&
+           top + DeviceEdge(map, height, kPageHeight) <= frame.area.bottom;
 }
 
 void Spread(const std::uint32_t* src, std::int32_t count, float* lanes) {
@@ -188,7 +196,8 @@ DrawingChoice ChooseDrawing(const Frame& frame, const GameMapping& map, std::int
     DrawingChoice choice;
     if (map.Dpi() == kBaseDpi) return {true, true, PageDrawing::Sharp};
     if (!Covers(frame, map, gameWidth, gameHeight)) return choice;
-    const std::int32_t width = DeviceEdge(map, gameWidth), height = DeviceEdge(map, gameHeight);
+    const std::int32_t width = DeviceEdge(map, gameWidth, kPageWidth),
+                       height = DeviceEdge(map, gameHeight, kPageHeight);
 
     // The rows with the most edges tell the most.
     std::vector<std::pair<std::int32_t, std::int32_t>> rows;  // edges, device row
@@ -212,7 +221,6 @@ DrawingChoice ChooseDrawing(const Frame& frame, const GameMapping& map, std::int
             const std::uint32_t* src = DeviceRow(frame, map, y);
             Spread(src, width, device.data());
             solver.Solve(device.data(), game.data());
-            for (float& v : game) v = std::clamp(v, 0.0f, 255.0f);
             for (std::int32_t x = 0; x < width; ++x) {
                 const AxisTap& t = solver.Taps()[x];
                 float worst = 0;
@@ -227,18 +235,36 @@ DrawingChoice ChooseDrawing(const Frame& frame, const GameMapping& map, std::int
             }
         }
     }
+    std::copy(squares.begin(), squares.end(), f.squares);
     if (fit != nullptr) *fit = f;
-    if (f.edges < kEdgesToGuess) return choice;
+    if (f.edges < kEdgesToDecide) return choice;
     // The closest drawing; on a tie (the same weights, as the GPU's and the
-    // software's at 200 %) the earlier one.
+    // software's at 200 %) the earlier one. The runner-up is the closest
+    // drawing with other weights.
+    auto same = [&](double a, double b) { return std::abs(a - b) <= 1e-9 * (1 + a + b); };
     std::size_t best = 0;
     for (std::size_t m = 1; m < squares.size(); ++m) {
-        if (squares[m] < squares[best] * 0.98) best = m;
+        if (squares[m] < squares[best] && !same(squares[m], squares[best])) best = m;
     }
-    choice.decided = f.edges >= kEdgesToDecide;
-    choice.drawing = kPageDrawings[best];
-    choice.fits = f.misfits[best] * 4 <= f.edges;
-    return choice;
+    double second = -1;
+    for (std::size_t m = 0; m < squares.size(); ++m) {
+        if (!same(squares[m], squares[best]) && (second < 0 || squares[m] < second)) {
+            second = squares[m];
+        }
+    }
+    const bool fits = f.misfits[best] * 4 <= f.edges;
+    const bool clear = second < 0 || second >= 4 * squares[best] + kClearLead * f.edges;
+    if (fits && !clear) return choice;
+    // A clear winner, or none that explains the page.
+    return {true, fits, kPageDrawings[best]};
+}
+
+Rect PageCaptureArea(const GameMapping& map, std::int32_t gameWidth, std::int32_t gameHeight) {
+    const Point o = map.Origin();
+    return {
+        o.x, o.y,
+        static_cast<std::int32_t>(o.x + std::int64_t{DeviceEdge(map, gameWidth, kPageWidth)}),
+        static_cast<std::int32_t>(o.y + std::int64_t{DeviceEdge(map, gameHeight, kPageHeight)})};
 }
 
 PageReader::PageReader() = default;
@@ -274,9 +300,17 @@ bool PageReader::Reconstructs() const {
     return usable_ && choice_.fits && choice_.drawing != PageDrawing::Sharp;
 }
 
+// The screen pixel under the game pixel's centre, by the page's own stretch of
+// each axis (at 110 dpi a little more than dpi / 96; at the usual scales the same).
 Color PageReader::MappedPixel(std::int32_t x, std::int32_t y) const {
-    const Point p = map_.ToScreen(x, y);
-    return frame_.PixelAt(p.x, p.y);
+    const int dpi = map_.Dpi();
+    auto device = [dpi](std::int32_t g, std::int32_t page) {
+        const std::int64_t a = (2 * std::int64_t{g} + 1) * PageDeviceLength(page, dpi);
+        const std::int64_t b = 2 * std::int64_t{page};
+        return a / b - ((a % b != 0 && a < 0) ? 1 : 0);
+    };
+    return frame_.PixelAt(map_.Origin().x + device(x, kPageWidth),
+                          map_.Origin().y + device(y, kPageHeight));
 }
 
 Color PageReader::PixelAt(std::int32_t x, std::int32_t y) {
@@ -290,8 +324,9 @@ Color PageReader::PixelAt(std::int32_t x, std::int32_t y) {
 const std::uint32_t* PageReader::Row(std::int32_t y) {
     const std::int32_t width = key_.width, height = key_.height;
     if (!model_) {
-        model_ = std::make_unique<Model>(choice_.drawing, key_.dpi, height, DeviceEdge(map_, width),
-                                         DeviceEdge(map_, height));
+        model_ = std::make_unique<Model>(choice_.drawing, key_.dpi, height,
+                                         DeviceEdge(map_, width, kPageWidth),
+                                         DeviceEdge(map_, height, kPageHeight));
         rows_.assign(static_cast<std::size_t>(width) * height, 0);
         rowMark_.assign(height, 0);
     }
@@ -320,10 +355,14 @@ const std::uint32_t* PageReader::Row(std::int32_t y) {
     }
     // Along the row: exact.
     m.columns.Solve(mixed, game);
+    // A drawing that truncates shows every mix half a level low on average; the
+    // weights sum to one, so the answer is too, and gets the half back.
+    const float bias = DrawingRoundsDown(choice_.drawing) ? 0.5f : 0.0f;
     for (std::int32_t x = 0; x < width; ++x) {
         std::uint32_t word = 0;
         for (int k = 0; k < 3; ++k) {
-            const float v = std::clamp(game[4 * static_cast<std::size_t>(x) + k], 0.0f, 255.0f);
+            const float v =
+                std::clamp(game[4 * static_cast<std::size_t>(x) + k] + bias, 0.0f, 255.0f);
             word |= static_cast<std::uint32_t>(std::lround(v)) << (8 * k);
         }
         out[x] = word;

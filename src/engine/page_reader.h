@@ -21,6 +21,7 @@ namespace tarnby {
 struct DrawingFit {
     std::int32_t edges = 0;        // device pixels beside a step of more than a few levels
     std::int32_t misfits[4] = {};  // per kPageDrawings entry: pixels the drawing misses
+    double squares[4] = {};        // and the sum of its squared misses, in levels
 };
 
 // What the page showed: a drawing, or none that fits (`fits` false). Until
@@ -36,6 +37,11 @@ struct DrawingChoice {
 // [0, gameWidth) and rows [0, gameHeight) of the page at `map`.
 DrawingChoice ChooseDrawing(const Frame& frame, const GameMapping& map, std::int32_t gameWidth,
                             std::int32_t gameHeight, DrawingFit* fit = nullptr);
+
+// The screen rectangle to capture for game columns [0, gameWidth) and rows
+// [0, gameHeight) of the page at `map`: an axis that spans the whole page ends
+// where the browser's page does, round(length * dpi / 96).
+Rect PageCaptureArea(const GameMapping& map, std::int32_t gameWidth, std::int32_t gameHeight);
 
 class PageReader {
   public:

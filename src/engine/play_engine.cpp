@@ -50,10 +50,12 @@ void PlayEngine::RunStep(WindowHandle page, const GameMapping& map) {
     worldClassOn_ = settings_.Current().worldClass;
 
     // One copy per step, of just the area the probes can read, as the screen shows it.
-    const std::int32_t width = map.Dpi() == kBaseDpi
-                                   ? kProbeAreaWidth
-                                   : std::min(kPageWidth, kProbeAreaWidth + kRedrawMargin);
-    const Frame& frame = screen_.Capture(map.ToScreen(Rect{0, 0, width, kProbeAreaHeight}));
+    const bool scaled = map.Dpi() != kBaseDpi;
+    const std::int32_t width =
+        scaled ? std::min(kPageWidth, kProbeAreaWidth + kRedrawMargin) : kProbeAreaWidth;
+    const Frame& frame =
+        screen_.Capture(scaled ? PageCaptureArea(map, width, kProbeAreaHeight)
+                               : map.ToScreen(Rect{0, 0, width, kProbeAreaHeight}));
     reader_.Begin(frame, map, page, width, kProbeAreaHeight);
     view_ = GameView(frame, map, &reader_);
 

@@ -267,6 +267,18 @@ void FakeScreen::Fill(const Rect& r, Color c) {
     }
 }
 
+void FakeScreen::PaintBlock(Point at, int width, int height, const Color* colors) {
+    const Rect whole = Whole();
+    for (int y = 0; y < height; ++y) {
+        const int sy = at.y + y;
+        if (sy < whole.top || sy >= whole.bottom) continue;
+        const int x0 = std::max(0, whole.left - at.x), x1 = std::min(width, whole.right - at.x);
+        std::uint32_t* row =
+            pixels_.data() + static_cast<std::size_t>(sy - origin_.y) * size_.width;
+        for (int x = x0; x < x1; ++x) row[at.x + x - origin_.x] = ToBgrx(colors[y * width + x]);
+    }
+}
+
 Color FakeScreen::At(Point p) const {
     Frame whole{Whole(), pixels_.data(), size_.width};
     return whole.PixelAt(p.x, p.y);

@@ -262,6 +262,8 @@ class FakeScreen final : public IScreenCapture {
 
     void Paint(Point p, Color c);
     void Fill(const Rect& r, Color c);
+    // Paints `width` x `height` colours, rows top-down, with their corner at `at`.
+    void PaintBlock(Point at, int width, int height, const Color* colors);
     Color At(Point p) const;
 
     Size ScreenSize() override { return primary; }
