@@ -1,6 +1,7 @@
 // The play step's decision on synthetic pictures of each screen, and its worst
 // cases (the full marker scan, the full colour scan), on the fakes at
-// 1920 x 1080 with Speed 100 so that every wait is virtual.
+// 1920 x 1080 with Speed 100 so that every wait is virtual; and on a page the
+// browser drew at a display scale, what the page reader costs.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "engine_rig.h"
+#include "scaled_pages.h"
+#include "services/status_texts.h"
 
 namespace tarnby {
 namespace {
@@ -156,6 +159,105 @@ void BM_CopyGameAreaBytes(benchmark::State& state) {
                             static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_CopyGameAreaBytes);
+
+// ---- A page drawn at a display scale (bilinear, the GPU's weights).
+
+// The city map with World Class on and no markers: the full marker scan is
+// the step that reads the most game rows. The page as drawn at `dpi`, the rows
+// its step reads, and a play engine that has seen it once.
+struct ScaledWorstStep {
+    explicit ScaledWorstStep(int dpi)
+        : page(DrawScaled(Page(), dpi)), map({0, 0}, dpi), frame(page.At({0, 0})), held(frame) {
+        const bench::RowRecorder recorder(frame, map);
+        bench::HeldScreen recording(recorder.Recording());
+        PlayEngine once(rig.window, rig.settings, recording, rig.desktop, rig.random);
+        once.PlayStep(0, map.Origin(), dpi);
+        rows = recorder.GameRows();
+        ok = rig.Status() == status::kNoLevels;
+        engine.PlayStep(0, map.Origin(), dpi);  // tells the drawing, makes the solves
+        ok = ok && rig.Status() == status::kNoLevels;
+    }
+    static bench::GamePage Page() {
+        bench::GamePage p;
+        for (const bench::ScaledPageCase& c : bench::ScaledPageCases()) {
+            if (std::string(c.name) == "CityMapNoMarkers") c.paint(p);
+        }
+        return p;
+    }
+
+    bench::ScaledPage page;
+    GameMapping map;
+    Frame frame;
+    bench::HeldScreen held;
+    EngineRig rig{100, true};
+    PlayEngine engine{rig.window, rig.settings, held, rig.desktop, rig.random};
+    std::vector<std::int32_t> rows;
+    bool ok = false;
+};
+
+// The reconstruction of that step: every row it reads made once from a new
+// capture, as the step makes them. "per_row" is the time of one game row.
+void BM_ReconstructWorstStep(benchmark::State& state) {
+    const int dpi = static_cast<int>(state.range(0));
+    ScaledWorstStep step(dpi);
+    PageReader reader;
+    bench::MakeRows(reader, step.frame, step.map, step.rows);
+    if (!step.ok || !reader.Reconstructs() || !reader.Choice().decided ||
+        reader.Choice().drawing != PageDrawing::Gpu) {
+        state.SkipWithError("the page was not read as the browser's GPU drawing");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::MakeRows(reader, step.frame, step.map, step.rows));
+    const auto rows = static_cast<double>(step.rows.size());
+    state.counters["rows"] = rows;
+    state.counters["per_row"] = benchmark::Counter(
+        rows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ReconstructWorstStep)
+    ->Arg(120)
+    ->Arg(144)
+    ->Arg(168)
+    ->Arg(192)
+    ->Unit(benchmark::kMicrosecond);
+
+// Telling the drawing from the page: once per page, origin and scale, and
+// again each capture until the page has shown enough edges.
+void BM_ChooseDrawing(benchmark::State& state) {
+    const int dpi = static_cast<int>(state.range(0));
+    const bench::ScaledPage page = DrawScaled(ScaledWorstStep::Page(), dpi);
+    const GameMapping map({0, 0}, dpi);
+    const Frame frame = page.At({0, 0});
+    if (ChooseDrawing(frame, map, bench::kScaledCaptureWidth, kProbeAreaHeight).drawing !=
+        PageDrawing::Gpu) {
+        state.SkipWithError("the drawing was not told as the GPU's");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            ChooseDrawing(frame, map, bench::kScaledCaptureWidth, kProbeAreaHeight));
+    }
+}
+BENCHMARK(BM_ChooseDrawing)->Arg(120)->Arg(144)->Arg(168)->Arg(192)->Unit(benchmark::kMicrosecond);
+
+// The whole worst step after the capture, at 100 % and at 150 %: the
+// difference is what reading the scaled page costs the step.
+void BM_WorstStepAfterCapture(benchmark::State& state) {
+    const int dpi = static_cast<int>(state.range(0));
+    ScaledWorstStep step(dpi);
+    if (!step.ok) {
+        state.SkipWithError("the step did not answer the page");
+        return;
+    }
+    for (auto _ : state) {
+        step.engine.PlayStep(0, step.map.Origin(), dpi);
+        state.PauseTiming();
+        step.rig.form.statusHistory.clear();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(step.rows.size());
+}
+BENCHMARK(BM_WorstStepAfterCapture)->Arg(96)->Arg(144)->Unit(benchmark::kMicrosecond);
 
 const int kRegistered = [] {
     for (const Picture& p : Pictures()) {

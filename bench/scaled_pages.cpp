@@ -1,0 +1,142 @@
+#include "scaled_pages.h"
+
+#include <algorithm>
+
+#include "engine/game_screens.h"
+#include "services/status_texts.h"
+
+namespace tarnby::bench {
+namespace {
+
+std::uint32_t ToWord(Color c) {
+    const auto u = static_cast<std::uint32_t>(c);
+    return ((u & 0xFFu) << 16) | (u & 0xFF00u) | ((u >> 16) & 0xFFu);
+}
+
+// Rows 84 to 103 hold no probe and lie above every scan.
+constexpr std::int32_t kStripesTop = 84, kStripesBottom = 104;
+
+// Upright stripes 1, 2 and 3 pixels wide, dark and light by turns: steps of
+// every width, which tell the drawings apart at every scale.
+void PaintStripes(GamePage& page) {
+    bool dark = true;
+    for (std::int32_t x = 0, w = 1; x < kPageWidth; x += w, w = w % 3 + 1, dark = !dark) {
+        page.Fill(x, kStripesTop, x + w, kStripesBottom,
+                  dark ? Rgb(40, 40, 40) : Rgb(220, 220, 220));
+    }
+}
+
+void PaintRow(GamePage& page, const screens::CascadeRow& row) {
+    for (int i = 0; i < row.probeCount; ++i)
+        page.Patch(row.probes[i].dx, row.probes[i].dy, row.probes[i].colors[0]);
+}
+
+void PaintBoard(GamePage& page) {
+    page.Patch(screens::kPileA.dx, screens::kPileA.dy, screens::kCardFace);
+    page.Patch(screens::kPileB.dx, screens::kPileB.dy, screens::kCardFace);
+    page.Patch(screens::kDrawPileProbe.x, screens::kDrawPileProbe.y, screens::kCardBacks[0]);
+}
+
+}  // namespace
+
+GamePage::GamePage()
+    : words_(static_cast<std::size_t>(kPageWidth) * kPageHeight, ToWord(kPageBackground)) {
+    PaintStripes(*this);
+}
+
+void GamePage::Fill(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                    Color c) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, kPageWidth);
+    bottom = std::min(bottom, kPageHeight);
+    for (std::int32_t y = top; y < bottom; ++y) {
+        std::fill_n(words_.begin() + static_cast<std::ptrdiff_t>(y) * kPageWidth + left,
+                    std::max(right - left, 0), ToWord(c));
+    }
+}
+
+Color GamePage::At(std::int32_t x, std::int32_t y) const {
+    const std::uint32_t p = words_[static_cast<std::size_t>(y) * kPageWidth + x];
+    return static_cast<Color>(((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu));
+}
+
+ScaledPage DrawScaled(const GamePage& page, int dpi, PageDrawing drawing) {
+    ScaledPage out;
+    out.dpi = dpi;
+    out.width = PageDeviceLength(kPageWidth, dpi);
+    out.height = PageDeviceLength(kPageHeight, dpi);
+    out.words.resize(static_cast<std::size_t>(out.width) * out.height);
+    DrawPage(page.Words().data(), kPageWidth, kPageHeight, drawing, dpi, out.words.data(),
+             out.width, out.height);
+    return out;
+}
+
+Rect CaptureArea(const GameMapping& map) {
+    const std::int32_t width = map.Dpi() == kBaseDpi ? kProbeAreaWidth : kScaledCaptureWidth;
+    return map.ToScreen(Rect{0, 0, width, kProbeAreaHeight});
+}
+
+const std::vector<ScaledPageCase>& ScaledPageCases() {
+    using namespace screens;
+    static const std::vector<ScaledPageCase> cases = {
+        {"Play", false, false, status::kPlay, [](GamePage& p) { PaintRow(p, kCascadeHead[1]); }},
+        {"CityMapOneMarker", true, false, status::kRandomLevel,
+         [](GamePage& p) {
+             PaintRow(p, kCascadeHead[3]);
+             p.Patch(400, 299, kMarkerColor);  // one point of the marker grid
+         }},
+        // The full marker scan that finds nothing: the step that reads the most rows.
+        {"CityMapNoMarkers", true, false, status::kNoLevels,
+         [](GamePage& p) { PaintRow(p, kCascadeHead[3]); }},
+        // The full colour scan: every grid point read, none matches.
+        {"BoardColourScanEmpty", false, true, status::kNoOpenCards, PaintBoard},
+        // Every grid point matches, wherever its jitter puts it.
+        {"BoardColourScanFull", false, true, "Clicked: 3800",
+         [](GamePage& p) {
+             PaintBoard(p);
+             p.Fill(0, kScanTop - 4, kPageWidth, kScanBottom + kScanJitter + 4,
+                    kOpenCardColors[2].color);
+         }},
+    };
+    return cases;
+}
+
+void PaintOtherPile(GamePage& page) {
+    const Point first = screens::kPileSignature.front(), last = screens::kPileSignature.back();
+    page.Fill(first.x - 2, first.y - 2, last.x + 3, last.y + 3, Rgb(117, 117, 117));
+}
+
+Frame RowRecorder::Recording() const {
+    Frame f;
+    f.area = memory_.area;
+    f.readPixel = &RowRecorder::Read;
+    f.source = this;
+    return f;
+}
+
+Color RowRecorder::Read(const void* source, std::int32_t x, std::int32_t y) {
+    const auto* self = static_cast<const RowRecorder*>(source);
+    self->screenRows_.push_back(y);
+    return self->memory_.PixelAt(x, y);
+}
+
+std::vector<std::int32_t> RowRecorder::GameRows() const {
+    std::vector<std::int32_t> screen = screenRows_, rows;
+    std::sort(screen.begin(), screen.end());
+    for (std::int32_t y = 0; y < kPageHeight; ++y) {
+        if (std::binary_search(screen.begin(), screen.end(), map_.ToScreen(0, y).y))
+            rows.push_back(y);
+    }
+    return rows;
+}
+
+Color MakeRows(PageReader& reader, const Frame& frame, const GameMapping& map,
+               const std::vector<std::int32_t>& rows) {
+    reader.Begin(frame, map, 0, kScaledCaptureWidth, kProbeAreaHeight);
+    Color sum = 0;
+    for (std::int32_t y : rows) sum ^= reader.PixelAt(0, y);
+    return sum;
+}
+
+}  // namespace tarnby::bench

@@ -1,0 +1,125 @@
+// Game pages as the browser shows them on a scaled display, for the native
+// benchmark and the timing program: the whole 848 x 600 page painted in game
+// pixels, drawn at a DPI through the browser's bilinear drawing, and the game
+// rows a play step reads from such a page.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/page_drawing.h"
+#include "engine/page_reader.h"
+#include "engine/sampling.h"
+#include "input/game_mapping.h"
+#include "platform/screen.h"
+#include "platform/types.h"
+
+namespace tarnby::bench {
+
+// Far from every reference colour of the probes and scans.
+inline constexpr Color kPageBackground = Rgb(128, 128, 128);
+
+// What a step captures of a scaled page: the probe area and the columns the
+// reader needs beside it, as the play engine asks for them.
+inline constexpr std::int32_t kScaledCaptureWidth = kProbeAreaWidth + kRedrawMargin;
+
+// The whole page in game pixels, as 32-bit B, G, R, X words, rows top-down.
+class GamePage {
+  public:
+    GamePage();
+    // Fills [left, right) x [top, bottom), clipped to the page.
+    void Fill(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+              Color c);
+    // A flat square of (2 r + 1) game pixels around (x, y), as the game's
+    // buttons and panels are: the pixel at its centre reads as its colour
+    // even through a plain single-pixel read at any scale.
+    void Patch(std::int32_t x, std::int32_t y, Color c, std::int32_t r = 2) {
+        Fill(x - r, y - r, x + r + 1, y + r + 1, c);
+    }
+    Color At(std::int32_t x, std::int32_t y) const;
+    const std::vector<std::uint32_t>& Words() const { return words_; }
+
+  private:
+    std::vector<std::uint32_t> words_;
+};
+
+// The page as the screen shows it at `dpi`: PageDeviceLength(848) x
+// PageDeviceLength(600) words. At 96 dpi it is the page itself.
+struct ScaledPage {
+    int dpi = kBaseDpi;
+    std::int32_t width = 0, height = 0;
+    std::vector<std::uint32_t> words;
+
+    // A frame over the page with its top-left corner at `origin`, as a
+    // capture of the whole page there would give it.
+    Frame At(Point origin) const {
+        return Frame{
+            {origin.x, origin.y, origin.x + width, origin.y + height}, words.data(), width};
+    }
+};
+ScaledPage DrawScaled(const GamePage& page, int dpi, PageDrawing drawing = PageDrawing::Gpu);
+
+// The screen rectangle a step captures at `map`.
+Rect CaptureArea(const GameMapping& map);
+
+struct ScaledPageCase {
+    const char* name;
+    bool worldClass;
+    // The open-card search must run in every timed step: the engine first
+    // sees the page with another pile card (PaintOtherPile), then this one.
+    bool pileMustChange;
+    // The status line after the step.
+    const char* expectedStatus;
+    std::function<void(GamePage&)> paint;
+};
+
+// The pages of the scaled measurements, the worst steps among them: the
+// city map's full marker scan with World Class on (the most rows read) and
+// the board's colour scan. Every page also carries a band of fine stripes
+// where no step reads (as a real page has edges everywhere), so that the
+// reader tells the browser's drawing on its first capture.
+const std::vector<ScaledPageCase>& ScaledPageCases();
+// The pile card's signature pixels in another colour.
+void PaintOtherPile(GamePage& page);
+
+// A frame that reads its pixels one call at a time (so the page reader falls
+// back to the plain mapped read) and notes every screen row read, from which
+// it tells the game rows a step reads. Keep it alive while the frame is used.
+class RowRecorder {
+  public:
+    RowRecorder(const Frame& memory, const GameMapping& map) : memory_(memory), map_(map) {}
+    Frame Recording() const;
+    void Clear() { screenRows_.clear(); }
+    // Each game row read at least once, top to bottom.
+    std::vector<std::int32_t> GameRows() const;
+
+  private:
+    static Color Read(const void* source, std::int32_t x, std::int32_t y);
+
+    Frame memory_;
+    GameMapping map_;
+    mutable std::vector<std::int32_t> screenRows_;
+};
+
+// Hands back one frame for every capture: a step over a copy made before.
+class HeldScreen final : public IScreenCapture {
+  public:
+    HeldScreen() = default;
+    explicit HeldScreen(const Frame& frame) : frame_(frame) {}
+    void Hold(const Frame& frame) { frame_ = frame; }
+    Size ScreenSize() override { return {frame_.area.right, frame_.area.bottom}; }
+    const Frame& Capture(const Rect&) override { return frame_; }
+    bool CaptureDesktop(Image&) override { return false; }
+
+  private:
+    Frame frame_;
+};
+
+// The reconstruction of one step by itself: a new capture for the reader,
+// then one read in each of `rows`, so that each row is made once, as the
+// step makes it. Returns the colours read, folded together.
+Color MakeRows(PageReader& reader, const Frame& frame, const GameMapping& map,
+               const std::vector<std::int32_t>& rows);
+
+}  // namespace tarnby::bench
