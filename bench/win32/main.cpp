@@ -3,6 +3,7 @@
 // medians and ratios of one run; exits non-zero when a check fails.
 //
 //   TarnbyTiming.exe steps [--rounds N]
+//   TarnbyTiming.exe scale [--rounds N] [--dpi D]
 //   TarnbyTiming.exe waits [--repeats N]
 //   TarnbyTiming.exe clicks [--count N] [--wineserver PID]
 //   TarnbyTiming.exe play --tarnby EXE --game EXE --empty EXE --spin EXE --log FILE
@@ -21,6 +22,7 @@ namespace {
 int Usage() {
     std::printf(
         "usage: TarnbyTiming steps [--rounds N]\n"
+        "       TarnbyTiming scale [--rounds N] [--dpi D]\n"
         "       TarnbyTiming waits [--repeats N]\n"
         "       TarnbyTiming clicks [--count N] [--wineserver PID]\n"
         "       TarnbyTiming play --tarnby EXE --game EXE --empty EXE --spin EXE --log FILE\n"
@@ -36,6 +38,7 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return Usage();
     const std::wstring mode = argv[1];
     StepOptions steps;
+    ScaleOptions scale;
     WaitOptions waits;
     PlayOptions play;
     int clickCount = 300;
@@ -45,7 +48,9 @@ int wmain(int argc, wchar_t** argv) {
         const std::wstring v = argv[++i];
         const int n = static_cast<int>(std::wcstol(v.c_str(), nullptr, 10));
         if (a == L"--rounds")
-            steps.rounds = n;
+            steps.rounds = scale.rounds = n;
+        else if (a == L"--dpi")
+            scale.dpi = n;
         else if (a == L"--repeats")
             waits.repeats = n;
         else if (a == L"--count")
@@ -76,6 +81,8 @@ int wmain(int argc, wchar_t** argv) {
     int failures = 0;
     if (mode == L"steps") {
         failures = RunStepBench(steps);
+    } else if (mode == L"scale") {
+        failures = RunScaleBench(scale);
     } else if (mode == L"waits") {
         failures = RunWaitBench(waits);
     } else if (mode == L"clicks") {

@@ -14,13 +14,12 @@
 #include <vector>
 
 #include "engine/play_engine.h"
-#include "fakes/fake_platform.h"
 #include "getpixel_baseline.h"
 #include "picture_window.h"
 #include "pictures.h"
 #include "platform/win32/win_screen.h"
-#include "services/control_window.h"
-#include "settings/settings_store.h"
+#include "scaled_pages.h"
+#include "step_rig.h"
 #include "timing.h"
 
 namespace tarnby::bench {
@@ -30,55 +29,6 @@ namespace {
 constexpr Point kGameOrigin{560, 240};
 constexpr Rect kGameArea{kGameOrigin.x, kGameOrigin.y, kGameOrigin.x + kProbeAreaWidth,
                          kGameOrigin.y + kProbeAreaHeight};
-
-void PumpMessages() {
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
-
-// Hands the engine a frame that was captured before, so that the probes and
-// scans can be timed without the copy.
-class HeldScreen final : public IScreenCapture {
-  public:
-    void Hold(const Frame& frame) { frame_ = frame; }
-    Size ScreenSize() override { return {frame_.area.right, frame_.area.bottom}; }
-    const Frame& Capture(const Rect&) override { return frame_; }
-    bool CaptureDesktop(Image&) override { return false; }
-
-  private:
-    Frame frame_;
-};
-
-// What the play engine answers to, at Speed 100 with play running: a virtual
-// clock (so every wait ends at once) and a desktop that records clicks and sends none.
-struct EngineRig {
-    fakes::FakeClock clock;
-    fakes::FakeForm form{clock};
-    fakes::FakeDesktop desktop{clock};
-    fakes::FakeFiles files;
-    TwisterRandom random;
-    ControlWindow window{form, clock};
-    SettingsStore settings{files};
-
-    explicit EngineRig(bool worldClass) {
-        settings.Set(kSpeedSlot, 100);
-        settings.Set(kWorldClassSlot, worldClass ? 1 : 0);
-        form.SetMenuCaption(MenuId::Start, "0:00");
-    }
-    std::unique_ptr<PlayEngine> NewEngine(IScreenCapture& screen) {
-        return std::make_unique<PlayEngine>(window, settings, screen, desktop, random);
-    }
-    void Reset() {
-        form.SetLabelText(LabelId::Info, "");
-        form.statusHistory.clear();
-        desktop.clicks.clear();
-        desktop.cursorMoves.clear();
-    }
-    std::string Status() { return window.Status(); }
-};
 
 // One design on one picture: the engine over its live capture, the engine over
 // a copy it made before, and the samples and answers of the rounds.
@@ -101,18 +51,6 @@ struct DesignRun {
 void WarmUp(IScreenCapture& screen) {
     PumpMessages();
     screen.Capture(kGameArea);
-}
-
-double Ratio(double baseline, double tarnby) { return tarnby > 0 ? baseline / tarnby : 0; }
-
-// Repeats `body` until a batch takes about `batchMs`; returns the count.
-template <typename F>
-int BatchSize(F body, double batchMs, int most) {
-    const double start = NowMs();
-    body();
-    const double once = NowMs() - start;
-    if (once <= 0) return most;
-    return std::max(1, std::min(most, static_cast<int>(batchMs / once)));
 }
 
 void CheckAnswer(EngineRig& rig, const PictureCase& pc, DesignRun& run) {

@@ -38,6 +38,19 @@ inline double Best(const std::vector<double>& samples) {
     return samples.empty() ? 0 : *std::min_element(samples.begin(), samples.end());
 }
 
+// How many times faster `tarnby` is than `baseline`; 0 when unmeasured.
+inline double Ratio(double baseline, double tarnby) { return tarnby > 0 ? baseline / tarnby : 0; }
+
+// Repeats `body` until a batch takes about `batchMs`; returns the count.
+template <typename F>
+int BatchSize(F body, double batchMs, int most) {
+    const double start = NowMs();
+    body();
+    const double once = NowMs() - start;
+    if (once <= 0) return most;
+    return std::max(1, std::min(most, static_cast<int>(batchMs / once)));
+}
+
 // 100-ns units of a FILETIME as milliseconds.
 inline double FileTimeMs(const FILETIME& t) {
     return static_cast<double>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) |
