@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Every performance figure of Tarnby in one run: the native benchmark of the
-# play step's decision, then under Wine on a 1920x1080 virtual screen the
-# timing program (step, capture, probes, waits against the GetPixel baseline) and
-# Tarnby playing the practice game (CPU, wineserver CPU, working set, start-up,
-# pause latency, against an empty window and a spinning wait).
+# play step's decision and of the page reader, then under Wine on a 1920x1080
+# virtual screen the timing program (step, capture, probes, waits against the
+# GetPixel baseline; the step on a page drawn at a display scale beside 100 %)
+# and Tarnby playing the practice game (CPU, wineserver CPU, working set,
+# start-up, pause latency, against an empty window and a spinning wait).
 #
-#   scripts/bench.sh [native|steps|waits|clicks|play ...]   (default: all five)
+#   scripts/bench.sh [native|steps|scale|waits|clicks|play ...]   (default: all six)
 #
 # Settings (environment): TARNBY_BENCH_OUT (default a new temp folder),
 # TARNBY_BENCH_SECONDS (play and spin time, default 60), TARNBY_BENCH_ROUNDS
-# (rounds per picture, default 15), TARNBY_BENCH_BUILD / TARNBY_BENCH_WIN_BUILD
+# (rounds per picture, default 15), TARNBY_BENCH_DPI (the scale the "scale" part
+# measures beside 100 %, default 144), TARNBY_BENCH_BUILD / TARNBY_BENCH_WIN_BUILD
 # (build folders, default out/bench and out/windows: the "bench" and "windows" presets').
 # Exits non-zero when a build fails or a check inside the timing program fails.
 set -u
@@ -19,7 +21,8 @@ native="${TARNBY_BENCH_BUILD:-$repo/out/bench}"
 win="${TARNBY_BENCH_WIN_BUILD:-$repo/out/windows}"
 seconds="${TARNBY_BENCH_SECONDS:-60}"
 rounds="${TARNBY_BENCH_ROUNDS:-15}"
-parts="${*:-native steps waits clicks play}"
+dpi="${TARNBY_BENCH_DPI:-144}"
+parts="${*:-native steps scale waits clicks play}"
 mkdir -p "$out"
 status=0
 has() { case " $parts " in *" $1 "*) return 0 ;; esac; return 1; }
@@ -33,7 +36,7 @@ if has native; then
     cat "$out/native.txt"
 fi
 
-if has steps || has waits || has clicks || has play; then
+if has steps || has scale || has waits || has clicks || has play; then
     echo "== Windows build ($win)"
     (cd "$repo" && cmake --preset windows -B "$win") >"$out/win-configure.log" 2>&1 &&
         cmake --build "$win" -j2 --target Tarnby PracticeGame TarnbyTiming EmptyWindow SpinWait \
@@ -60,6 +63,10 @@ if has steps || has waits || has clicks || has play; then
     if has steps; then
         wine "$timing" steps --rounds "$rounds" >"$out/steps.txt" 2>&1 || status=1
         tr -d '\r' <"$out/steps.txt"
+    fi
+    if has scale; then
+        wine "$timing" scale --rounds "$rounds" --dpi "$dpi" >"$out/scale.txt" 2>&1 || status=1
+        tr -d '\r' <"$out/scale.txt"
     fi
     if has waits; then
         wine "$timing" waits >"$out/waits.txt" 2>&1 || status=1
