@@ -73,8 +73,8 @@ ScaledPage DrawScaled(const GamePage& page, int dpi, PageDrawing drawing) {
 }
 
 Rect CaptureArea(const GameMapping& map) {
-    const std::int32_t width = map.Dpi() == kBaseDpi ? kProbeAreaWidth : kScaledCaptureWidth;
-    return map.ToScreen(Rect{0, 0, width, kProbeAreaHeight});
+    if (map.Dpi() == kBaseDpi) return map.ToScreen(Rect{0, 0, kProbeAreaWidth, kProbeAreaHeight});
+    return PageCaptureArea(map, kScaledCaptureWidth, kProbeAreaHeight);
 }
 
 const std::vector<ScaledPageCase>& ScaledPageCases() {
@@ -124,9 +124,12 @@ Color RowRecorder::Read(const void* source, std::int32_t x, std::int32_t y) {
 std::vector<std::int32_t> RowRecorder::GameRows() const {
     std::vector<std::int32_t> screen = screenRows_, rows;
     std::sort(screen.begin(), screen.end());
+    // The screen row under game row y's centre, by the page's height on the screen.
+    const std::int64_t deviceHeight = PageDeviceLength(kPageHeight, map_.Dpi());
     for (std::int32_t y = 0; y < kPageHeight; ++y) {
-        if (std::binary_search(screen.begin(), screen.end(), map_.ToScreen(0, y).y))
-            rows.push_back(y);
+        const auto under = static_cast<std::int32_t>(map_.Origin().y + (2 * y + 1) * deviceHeight /
+                                                                           (2 * kPageHeight));
+        if (std::binary_search(screen.begin(), screen.end(), under)) rows.push_back(y);
     }
     return rows;
 }

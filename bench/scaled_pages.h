@@ -60,7 +60,7 @@ struct ScaledPage {
 };
 ScaledPage DrawScaled(const GamePage& page, int dpi, PageDrawing drawing = PageDrawing::Gpu);
 
-// The screen rectangle a step captures at `map`.
+// The screen rectangle a step captures at `map`, as the play engine asks for it.
 Rect CaptureArea(const GameMapping& map);
 
 struct ScaledPageCase {
