@@ -18,7 +18,7 @@ namespace {
 constexpr double kRidge = 1e-4;
 // Inverse coefficients below this are left out; what they could add to a
 // channel stays far below one level.
-constexpr float kBandCut = 2e-5f;
+constexpr float kBandCut = 2e-4f;
 
 // The page tells its drawing from the device rows with the most pixels beside
 // a step of more than kEdgeStep levels: each drawing's least-squares answer
@@ -77,17 +77,17 @@ class AxisSolver {
     std::int32_t Devices() const { return static_cast<std::int32_t>(taps_.size()); }
     const std::vector<AxisTap>& Taps() const { return taps_; }
 
-    // `device` holds four lanes a device pixel; `game` gets four lanes for each
-    // unknown. `game` may not alias `device`.
-    void Solve(const float* device, float* game) const {
-        std::fill(game, game + 4 * static_cast<std::size_t>(unknowns_), 0.0f);
+    // `device` holds three planes of a channel each, one value a device
+    // pixel; `game` gets four lanes (three channels and a spare) for each unknown.
+    void Solve(const float* const device[3], float* game) const {
+        std::fill(game, game + 4 * (static_cast<std::size_t>(unknowns_) + 1), 0.0f);
         for (std::size_t x = 0; x < taps_.size(); ++x) {
             const AxisTap& t = taps_[x];
             float* g = game + 4 * static_cast<std::size_t>(t.first);
             const float w0 = static_cast<float>(t.w0), w1 = static_cast<float>(t.w1);
-            for (int k = 0; k < 4; ++k) g[k] += w0 * device[4 * x + k];
-            if (w1 != 0) {
-                for (int k = 0; k < 4; ++k) g[4 + k] += w1 * device[4 * x + k];
+            for (int k = 0; k < 3; ++k) {
+                g[k] += w0 * device[k][x];
+                g[4 + k] += w1 * device[k][x];
             }
         }
         for (int k = 0; k < 4; ++k) game[k] *= invPivot_[0];
@@ -138,10 +138,16 @@ bool Covers(const Frame& frame, const GameMapping& map, std::int32_t width, std:
            top + DeviceEdge(map, height, kPageHeight) <= frame.area.bottom;
 }
 
-void Spread(const std::uint32_t* src, std::int32_t count, float* lanes) {
+// Adds w times each channel of a row of device pixels to three planes.
+void MixRow(const std::uint32_t* src, std::int32_t count, float w, float* const planes[3]) {
+    float* b = planes[0];
+    float* g = planes[1];
+    float* r = planes[2];
     for (std::int32_t x = 0; x < count; ++x) {
         const std::uint32_t p = src[x];
-        for (int k = 0; k < 4; ++k) lanes[4 * x + k] = static_cast<float>((p >> (8 * k)) & 255);
+        b[x] += w * static_cast<float>(p & 255);
+        g[x] += w * static_cast<float>((p >> 8) & 255);
+        r[x] += w * static_cast<float>((p >> 16) & 255);
     }
 }
 
@@ -164,31 +170,39 @@ std::int32_t EdgesInRow(const std::uint32_t* src, std::int32_t count) {
 }  // namespace
 
 // The solves for one drawing, scale and captured size.
-struct PageReader::Model {
-    Model(PageDrawing drawing, int dpi, std::int32_t height, std::int32_t deviceWidth,
-          std::int32_t deviceHeight)
-        : columns(drawing, dpi, kPageWidth, deviceWidth) {
-        const AxisSolver rows(drawing, dpi, kPageHeight, deviceHeight);
-        bandFirst.resize(height);
-        bandAt.resize(height + 1);
-        for (std::int32_t y = 0; y < height; ++y) {
-            bandAt[y] = static_cast<std::int32_t>(coefficients.size());
-            if (y >= rows.Unknowns()) continue;
-            const std::vector<double> inverse = rows.InverseRow(y);
+// The inverse's rows cut to where they matter: for each game pixel of an axis,
+// the first device pixel and the weights from there on.
+struct Bands {
+    Bands(const AxisSolver& solver, std::int32_t count) : first(count, 0), at(count + 1, 0) {
+        for (std::int32_t i = 0; i < count; ++i) {
+            at[i] = static_cast<std::int32_t>(weights.size());
+            if (i >= solver.Unknowns()) continue;
+            const std::vector<double> inverse = solver.InverseRow(i);
             std::int32_t lo = 0, hi = static_cast<std::int32_t>(inverse.size());
             while (lo < hi && std::abs(inverse[lo]) < kBandCut) ++lo;
             while (hi > lo && std::abs(inverse[hi - 1]) < kBandCut) --hi;
-            bandFirst[y] = lo;
+            first[i] = lo;
             for (std::int32_t k = lo; k < hi; ++k)
-                coefficients.push_back(static_cast<float>(inverse[k]));
+                weights.push_back(static_cast<float>(inverse[k]));
         }
-        bandAt[height] = static_cast<std::int32_t>(coefficients.size());
+        at[count] = static_cast<std::int32_t>(weights.size());
     }
+    std::vector<std::int32_t> first;
+    std::vector<std::int32_t> at;
+    std::vector<float> weights;
+};
 
-    AxisSolver columns;
-    std::vector<std::int32_t> bandFirst;  // first device row of each game row's band
-    std::vector<std::int32_t> bandAt;     // where its coefficients start
-    std::vector<float> coefficients;
+// The solves for one drawing, scale and captured size.
+struct PageReader::Model {
+    Model(PageDrawing drawing, int dpi, std::int32_t width, std::int32_t height,
+          std::int32_t deviceWidth, std::int32_t deviceHeight)
+        : columns(drawing, dpi, kPageWidth, deviceWidth),
+          columnBands(columns, width),
+          rowBands(AxisSolver(drawing, dpi, kPageHeight, deviceHeight), height) {}
+
+    AxisSolver columns;  // whole rows: exact along them
+    Bands columnBands;   // single pixels
+    Bands rowBands;      // down the columns, for both
 };
 
 DrawingChoice ChooseDrawing(const Frame& frame, const GameMapping& map, std::int32_t gameWidth,
@@ -212,22 +226,24 @@ DrawingChoice ChooseDrawing(const Frame& frame, const GameMapping& map, std::int
 
     DrawingFit f;
     std::array<double, 4> squares{};
-    std::vector<float> device(4 * static_cast<std::size_t>(width)), game;
+    std::vector<float> device(3 * static_cast<std::size_t>(width)), game;
+    float* const planes[3] = {device.data(), device.data() + width, device.data() + 2 * width};
     for (std::size_t m = 0; m < std::size(kPageDrawings); ++m) {
         const AxisSolver solver(kPageDrawings[m], map.Dpi(), kPageWidth, width);
         game.assign(4 * (static_cast<std::size_t>(solver.Unknowns()) + 1), 0.0f);
         for (const auto& [edges, y] : rows) {
             if (m == 0) f.edges += edges;
             const std::uint32_t* src = DeviceRow(frame, map, y);
-            Spread(src, width, device.data());
-            solver.Solve(device.data(), game.data());
+            std::fill(device.begin(), device.end(), 0.0f);
+            MixRow(src, width, 1.0f, planes);
+            solver.Solve(planes, game.data());
             for (std::int32_t x = 0; x < width; ++x) {
                 const AxisTap& t = solver.Taps()[x];
                 float worst = 0;
                 for (int k = 0; k < 3; ++k) {
                     const float redrawn = static_cast<float>(t.w0) * game[4 * t.first + k] +
                                           static_cast<float>(t.w1) * game[4 * t.first + 4 + k];
-                    const float miss = std::abs(redrawn - device[4 * x + k]);
+                    const float miss = std::abs(redrawn - planes[k][x]);
                     squares[m] += static_cast<double>(miss) * miss;
                     worst = std::max(worst, miss);
                 }
@@ -317,56 +333,88 @@ Color PageReader::PixelAt(std::int32_t x, std::int32_t y) {
     if (!Reconstructs() || x < 0 || y < 0 || x >= key_.width || y >= key_.height) {
         return MappedPixel(x, y);
     }
-    const std::uint32_t p = Row(y)[x];
+    // A row read in many places is made whole; a few reads are worked out alone.
+    EnsureModel();
+    const bool local = rowMark_[y] != capture_ &&
+                       (localMark_[y] != capture_ || localReads_[y] < kLocalReadsPerRow);
+    const std::uint32_t p = local ? LocalPixel(x, y) : Row(y)[x];
     return static_cast<Color>(((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu));
 }
 
-const std::uint32_t* PageReader::Row(std::int32_t y) {
-    const std::int32_t width = key_.width, height = key_.height;
-    if (!model_) {
-        model_ = std::make_unique<Model>(choice_.drawing, key_.dpi, height,
-                                         DeviceEdge(map_, width, kPageWidth),
-                                         DeviceEdge(map_, height, kPageHeight));
-        rows_.assign(static_cast<std::size_t>(width) * height, 0);
-        rowMark_.assign(height, 0);
+std::uint32_t PageReader::LocalPixel(std::int32_t x, std::int32_t y) {
+    if (localMark_[y] != capture_) {
+        localMark_[y] = capture_;
+        localReads_[y] = 0;
     }
+    ++localReads_[y];
+    const Model& m = *model_;
+    const Bands& rows = m.rowBands;
+    const Bands& cols = m.columnBands;
+    const float* wx = cols.weights.data() + cols.at[x];
+    const std::int32_t nx = cols.at[x + 1] - cols.at[x];
+    float sum[3] = {0, 0, 0};
+    for (std::int32_t k = rows.at[y]; k < rows.at[y + 1]; ++k) {
+        const std::uint32_t* src =
+            DeviceRow(frame_, map_, rows.first[y] + (k - rows.at[y])) + cols.first[x];
+        float line[3] = {0, 0, 0};
+        for (std::int32_t j = 0; j < nx; ++j) {
+            const std::uint32_t p = src[j];
+            line[0] += wx[j] * static_cast<float>(p & 255);
+            line[1] += wx[j] * static_cast<float>((p >> 8) & 255);
+            line[2] += wx[j] * static_cast<float>((p >> 16) & 255);
+        }
+        for (int c = 0; c < 3; ++c) sum[c] += rows.weights[k] * line[c];
+    }
+    return Rounded(sum);
+}
+
+std::uint32_t PageReader::Rounded(const float channels[3]) const {
+    // A drawing that truncates shows every mix half a level low on average; the
+    // weights sum to one, so the answer is too, and gets the half back.
+    const float bias = DrawingRoundsDown(choice_.drawing) ? 0.5f : 0.0f;
+    std::uint32_t word = 0;
+    for (int k = 0; k < 3; ++k) {
+        const float v = std::clamp(channels[k] + bias, 0.0f, 255.0f);
+        word |= static_cast<std::uint32_t>(std::lround(v)) << (8 * k);
+    }
+    return word;
+}
+
+void PageReader::EnsureModel() {
+    if (model_) return;
+    const std::int32_t width = key_.width, height = key_.height;
+    model_ = std::make_unique<Model>(choice_.drawing, key_.dpi, width, height,
+                                     DeviceEdge(map_, width, kPageWidth),
+                                     DeviceEdge(map_, height, kPageHeight));
+    rows_.assign(static_cast<std::size_t>(width) * height, 0);
+    rowMark_.assign(height, 0);
+    localMark_.assign(height, 0);
+    localReads_.assign(height, 0);
+}
+
+const std::uint32_t* PageReader::Row(std::int32_t y) {
+    EnsureModel();
+    const std::int32_t width = key_.width;
     std::uint32_t* out = rows_.data() + static_cast<std::size_t>(y) * width;
     if (rowMark_[y] == capture_) return out;
     rowMark_[y] = capture_;
 
     const Model& m = *model_;
     const std::int32_t devices = m.columns.Devices();
-    scratch_.assign(4 * static_cast<std::size_t>(devices) +
-                        4 * (static_cast<std::size_t>(m.columns.Unknowns()) + 1),
-                    0.0f);
-    float* mixed = scratch_.data();
-    float* game = mixed + 4 * static_cast<std::size_t>(devices);
+    const std::size_t plane = static_cast<std::size_t>(devices);
+    scratch_.assign(3 * plane + 4 * (static_cast<std::size_t>(m.columns.Unknowns()) + 1), 0.0f);
+    float* const mixed[3] = {scratch_.data(), scratch_.data() + plane, scratch_.data() + 2 * plane};
+    float* game = scratch_.data() + 3 * plane;
     // Down the columns: this game row as a mix of device rows.
-    for (std::int32_t k = m.bandAt[y]; k < m.bandAt[y + 1]; ++k) {
-        const float w = m.coefficients[k];
-        const std::uint32_t* src = DeviceRow(frame_, map_, m.bandFirst[y] + (k - m.bandAt[y]));
-        for (std::int32_t x = 0; x < devices; ++x) {
-            const std::uint32_t p = src[x];
-            float* lane = mixed + 4 * static_cast<std::size_t>(x);
-            lane[0] += w * static_cast<float>(p & 255);
-            lane[1] += w * static_cast<float>((p >> 8) & 255);
-            lane[2] += w * static_cast<float>((p >> 16) & 255);
-        }
+    const Bands& rows = m.rowBands;
+    for (std::int32_t k = rows.at[y]; k < rows.at[y + 1]; ++k) {
+        MixRow(DeviceRow(frame_, map_, rows.first[y] + (k - rows.at[y])), devices, rows.weights[k],
+               mixed);
     }
     // Along the row: exact.
     m.columns.Solve(mixed, game);
-    // A drawing that truncates shows every mix half a level low on average; the
-    // weights sum to one, so the answer is too, and gets the half back.
-    const float bias = DrawingRoundsDown(choice_.drawing) ? 0.5f : 0.0f;
-    for (std::int32_t x = 0; x < width; ++x) {
-        std::uint32_t word = 0;
-        for (int k = 0; k < 3; ++k) {
-            const float v =
-                std::clamp(game[4 * static_cast<std::size_t>(x) + k] + bias, 0.0f, 255.0f);
-            word |= static_cast<std::uint32_t>(std::lround(v)) << (8 * k);
-        }
-        out[x] = word;
-    }
+    for (std::int32_t x = 0; x < width; ++x)
+        out[x] = Rounded(game + 4 * static_cast<std::size_t>(x));
     return out;
 }
 

@@ -72,8 +72,14 @@ class PageReader {
         std::int32_t width = 0, height = 0;
         bool operator==(const Key&) const = default;
     };
+    // A game row read in more places than this in one capture is made whole.
+    static constexpr std::uint32_t kLocalReadsPerRow = 12;
+
     Color MappedPixel(std::int32_t x, std::int32_t y) const;
+    void EnsureModel();
+    std::uint32_t LocalPixel(std::int32_t x, std::int32_t y);
     const std::uint32_t* Row(std::int32_t y);
+    std::uint32_t Rounded(const float channels[3]) const;
 
     Frame frame_;
     GameMapping map_;
@@ -82,8 +88,10 @@ class PageReader {
     bool usable_ = false;  // the frame holds every device pixel of the game area
     DrawingChoice choice_;
     std::unique_ptr<Model> model_;
-    std::vector<std::uint32_t> rows_;     // reconstructed game rows, 0x00RRGGBB words
-    std::vector<std::uint32_t> rowMark_;  // capture number a row was last made for
+    std::vector<std::uint32_t> rows_;        // reconstructed game rows, 0x00RRGGBB words
+    std::vector<std::uint32_t> rowMark_;     // capture number a row was last made for
+    std::vector<std::uint32_t> localMark_;   // and was last read pixel by pixel in
+    std::vector<std::uint32_t> localReads_;  // how many times, in that capture
     std::uint32_t capture_ = 0;
     std::vector<float> scratch_;
 };
