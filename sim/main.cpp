@@ -146,8 +146,8 @@ class App {
         if (!Scaled()) return "";
         std::string f = ",\"scale\":" + Number(scale_);
         if (withDpi)
-            f += ",\"dpi\":" + std::to_string(dpi_) + ",\"render\":\"" + RenderName(opt_.render) +
-                 "\"";
+            f += ",\"dpi\":" + std::to_string(dpi_) + ",\"render\":\"" +
+                 std::string(tarnby::PageDrawingName(opt_.render)) + "\"";
         return f;
     }
 
@@ -201,11 +201,13 @@ class App {
         RECT client;
         ::GetClientRect(page_, &client);
         if (client.right <= 0 || client.bottom <= 0) return;
-        if (!scaled_ || scaled_->Width() != client.right || scaled_->Height() != client.bottom)
+        if (!scaled_ || scaled_->Width() != client.right || scaled_->Height() != client.bottom) {
             scaled_ = std::make_unique<Canvas>(client.right, client.bottom);
+            scaler_.Forget();
+        }
         canvas_.Sync();
         scaled_->Sync();
-        ScalePicture({canvas_.Bits(), canvas_.Width(), canvas_.Height(), kPageColor}, scale_,
+        scaler_.Draw({canvas_.Bits(), canvas_.Width(), canvas_.Height(), kPageColor}, scale_,
                      opt_.render, scaled_->Bits(), scaled_->Width(), scaled_->Height());
     }
     void Log(const std::string& fields) { log_.Write(Now(), fields); }
@@ -600,6 +602,7 @@ class App {
     Game game_;
     Canvas canvas_;                   // the game in game pixels
     std::unique_ptr<Canvas> scaled_;  // the page area's picture in screen pixels, when scaled
+    PageScaler scaler_;
     double scale_ = 1.0;
     UINT dpi_ = 96;
     HFONT toolbarFont_ = nullptr;  // when scaled; else the stock GUI font

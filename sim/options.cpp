@@ -109,8 +109,12 @@ Options ParseOptions(const std::vector<std::wstring>& args) {
             if (hasValue && (v.empty() || *end != '\0' || o.scale < 1 || o.scale > 4))
                 o.error = "--scale takes 1 to 4";
         } else if (a == "--render") {
-            if (need() && !ParseRender(v, o.render))
-                o.error = "--render takes sharp, smooth or box";
+            if (need()) {
+                if (auto drawing = tarnby::ParsePageDrawing(v))
+                    o.render = *drawing;
+                else
+                    o.error = "--render takes gpu, software, box or sharp";
+            }
         } else if (a == "--seed") {
             if (need()) o.game.seed = std::strtoull(v.c_str(), nullptr, 10);
         } else if (a == "--speed") {

@@ -20,7 +20,7 @@ struct Options {
     int title = 1;                          // 1 to 4
     int pageWidth = 900, pageHeight = 640;  // in game pixels: s times that on the screen
     double scale = 0;                       // > 0: forced display scale; 0: the window's dpi / 96
-    Render render = Render::Sharp;
+    PageDrawing render = PageDrawing::Gpu;  // how a scaled page is drawn
     bool hasPos = false;
     int posX = 0, posY = 0;
     bool minimized = false;

@@ -1,134 +1,69 @@
-// Resampling the game's picture to the screen (see scaler.h): across each game row, then down
-// the columns. Weights are in 1/256 and sum to 256 on each axis, so a screen pixel that sees
-// a single game pixel gets its exact colour.
+// Drawing the scaled page (see scaler.h).
 #include "scaler.h"
 
 #include <algorithm>
 
 namespace practice {
-namespace {
 
-// A screen column (or row) draws from at most two game columns at scales of 1 and more.
-struct Taps {
-    int index[2] = {0, 0};
-    int weight[2] = {256, 0};  // of 256
-};
-
-Taps TapsAt(int i, double s, Render render) {
-    Taps t;
-    switch (render) {
-        case Render::Sharp:
-            t.index[0] = t.index[1] = GamePixel(i, s);
-            break;
-        case Render::Smooth: {
-            double u = std::max(0.0, (i + 0.5) / s - 0.5);
-            int i0 = static_cast<int>(std::floor(u));
-            int w1 = static_cast<int>(std::lround((u - i0) * 256));
-            t = {{i0, i0 + 1}, {256 - w1, w1}};
-            break;
-        }
-        case Render::Box: {
-            // The screen pixel covers [a, b) in game pixels, less than one game pixel wide.
-            double a = i / s, b = (i + 1) / s;
-            int g = static_cast<int>(std::floor(a));
-            int w1 = b > g + 1 ? static_cast<int>(std::lround((b - (g + 1)) * s * 256)) : 0;
-            t = {{g, g + 1}, {256 - w1, w1}};
-            break;
-        }
-    }
-    return t;
-}
-
-}  // namespace
-
-const char* RenderName(Render r) {
-    switch (r) {
-        case Render::Smooth:
-            return "smooth";
-        case Render::Box:
-            return "box";
-        case Render::Sharp:
-            break;
-    }
-    return "sharp";
-}
-
-bool ParseRender(const std::string& name, Render& out) {
-    for (Render r : {Render::Sharp, Render::Smooth, Render::Box})
-        if (name == RenderName(r)) {
-            out = r;
-            return true;
-        }
-    return false;
-}
-
-void ScalePicture(const GamePicture& in, double s, Render render, std::uint32_t* out, int outWidth,
-                  int outHeight) {
+void PageScaler::Draw(const GamePicture& in, double s, PageDrawing drawing, std::uint32_t* out,
+                      int outWidth, int outHeight) {
     if (outWidth <= 0 || outHeight <= 0) return;
-    std::vector<Taps> columns(outWidth), rows(outHeight);
-    for (int x = 0; x < outWidth; ++x) columns[x] = TapsAt(x, s, render);
-    for (int y = 0; y < outHeight; ++y) rows[y] = TapsAt(y, s, render);
-    // The game pixels the screen reaches, with the background around the picture, so that
-    // the loops below read without bounds checks.
-    int width = columns.back().index[1] + 1;
-    int height = rows.back().index[1] + 1;
-    std::vector<std::uint32_t> page(static_cast<std::size_t>(width) * height, in.background);
-    for (int y = 0; y < std::min(height, in.height); ++y)
-        std::copy_n(in.pixels + static_cast<std::size_t>(y) * in.width, std::min(width, in.width),
-                    page.begin() + static_cast<std::ptrdiff_t>(y) * width);
+    const int dpi = ScaleDpi(s);
+    const int pageWidth = std::max(1, static_cast<int>(std::lround(outWidth * 96.0 / dpi)));
+    const int pageHeight = std::max(1, static_cast<int>(std::lround(outHeight * 96.0 / dpi)));
+    next_.assign(static_cast<std::size_t>(pageWidth) * pageHeight, in.background);
+    for (int y = 0; y < std::min(pageHeight, in.height); ++y)
+        std::copy_n(in.pixels + static_cast<std::size_t>(y) * in.width,
+                    std::min(pageWidth, in.width),
+                    next_.begin() + static_cast<std::ptrdiff_t>(y) * pageWidth);
 
-    // Every screen column shows one game column (always with sharp, at whole scales with box).
-    bool singleColumns =
-        std::all_of(columns.begin(), columns.end(), [](const Taps& t) { return t.weight[1] == 0; });
-
-    // One game row stretched across the screen, each channel times 256 (two rows are kept:
-    // consecutive screen rows mostly draw from the same game rows).
-    struct Stretched {
-        int row = -1;
-        std::vector<std::uint32_t> rgb;
-    };
-    Stretched cache[2];
-    auto stretched = [&](int row) -> const std::vector<std::uint32_t>& {
-        for (Stretched& c : cache)
-            if (c.row == row) return c.rgb;
-        Stretched& c = cache[0].row < cache[1].row ? cache[0] : cache[1];
-        c.row = row;
-        c.rgb.resize(static_cast<std::size_t>(outWidth) * 3);
-        const std::uint32_t* src = page.data() + static_cast<std::size_t>(row) * width;
-        for (int x = 0; x < outWidth; ++x) {
-            const Taps& t = columns[x];
-            std::uint32_t a = src[t.index[0]], b = src[t.index[1]];
-            std::uint32_t wa = t.weight[0], wb = t.weight[1];
-            c.rgb[3 * x] = ((a >> 16) & 0xFF) * wa + ((b >> 16) & 0xFF) * wb;
-            c.rgb[3 * x + 1] = ((a >> 8) & 0xFF) * wa + ((b >> 8) & 0xFF) * wb;
-            c.rgb[3 * x + 2] = (a & 0xFF) * wa + (b & 0xFF) * wb;
-        }
-        return c.rgb;
-    };
-
-    for (int y = 0; y < outHeight; ++y) {
-        std::uint32_t* row = out + static_cast<std::size_t>(y) * outWidth;
-        const Taps& t = rows[y];
-        if (y > 0 && t.index[0] == rows[y - 1].index[0] && t.index[1] == rows[y - 1].index[1] &&
-            t.weight[0] == rows[y - 1].weight[0]) {
-            std::copy_n(row - outWidth, outWidth, row);
-            continue;
-        }
-        if (singleColumns && t.weight[1] == 0) {
-            const std::uint32_t* src = page.data() + static_cast<std::size_t>(t.index[0]) * width;
-            for (int x = 0; x < outWidth; ++x) row[x] = src[columns[x].index[0]];
-            continue;
-        }
-        const std::vector<std::uint32_t>& top = stretched(t.index[0]);
-        const std::vector<std::uint32_t>& bottom = t.weight[1] ? stretched(t.index[1]) : top;
-        std::uint32_t wt = t.weight[0], wb = t.weight[1];
-        for (int x = 0; x < outWidth; ++x) {
-            std::uint32_t v[3];
-            for (int k = 0; k < 3; ++k)
-                v[k] = (top[3 * x + k] * wt + bottom[3 * x + k] * wb + 32768) >> 16;
-            row[x] = (v[0] << 16) | (v[1] << 8) | v[2];
+    const bool same = out == out_ && outWidth == outWidth_ && outHeight == outHeight_ &&
+                      pageWidth == pageWidth_ && pageHeight == pageHeight_ && dpi == dpi_ &&
+                      drawing == drawing_;
+    // The game pixels that changed: columns [left, right), rows [top, bottom).
+    int left = 0, top = 0, right = pageWidth, bottom = pageHeight;
+    if (same) {
+        left = pageWidth, top = pageHeight, right = 0, bottom = 0;
+        for (int y = 0; y < pageHeight; ++y) {
+            const std::uint32_t* a = page_.data() + static_cast<std::size_t>(y) * pageWidth;
+            const std::uint32_t* b = next_.data() + static_cast<std::size_t>(y) * pageWidth;
+            auto [ia, ib] = std::mismatch(a, a + pageWidth, b);
+            if (ia == a + pageWidth) continue;
+            int last = pageWidth;
+            while (a[last - 1] == b[last - 1]) --last;
+            left = std::min(left, static_cast<int>(ia - a));
+            right = std::max(right, last);
+            top = std::min(top, y);
+            bottom = y + 1;
         }
     }
+    page_.swap(next_);
+    pageWidth_ = pageWidth, pageHeight_ = pageHeight, dpi_ = dpi, drawing_ = drawing;
+    out_ = out, outWidth_ = outWidth, outHeight_ = outHeight;
+    if (right <= left) return;
+
+    // A screen pixel mixes at most two neighbouring game pixels, so the changed ones reach
+    // no further than a game pixel beyond their own footprints.
+    const double drawn = dpi / 96.0;  // the scale the page is drawn at
+    auto first = [&](int g, int limit) {
+        return std::clamp(static_cast<int>(std::floor((g - 1) * drawn)), 0, limit);
+    };
+    auto end = [&](int g, int limit) {
+        return std::clamp(static_cast<int>(std::ceil((g + 1) * drawn)), 0, limit);
+    };
+    const int x0 = first(left, outWidth), x1 = end(right, outWidth);
+    const int y0 = first(top, outHeight), y1 = end(bottom, outHeight);
+    if (x0 == 0 && x1 == outWidth) {
+        tarnby::DrawPageArea(page_.data(), pageWidth, pageHeight, drawing, dpi, 0, y0, outWidth, y1,
+                             out + static_cast<std::size_t>(y0) * outWidth);
+        return;
+    }
+    area_.resize(static_cast<std::size_t>(x1 - x0) * (y1 - y0));
+    tarnby::DrawPageArea(page_.data(), pageWidth, pageHeight, drawing, dpi, x0, y0, x1, y1,
+                         area_.data());
+    for (int y = y0; y < y1; ++y)
+        std::copy_n(area_.data() + static_cast<std::size_t>(y - y0) * (x1 - x0), x1 - x0,
+                    out + static_cast<std::size_t>(y) * outWidth + x0);
 }
 
 }  // namespace practice

@@ -1,24 +1,22 @@
 // Showing the game at a display scale, as a browser does on a monitor of more than 96 dpi:
 // the page is laid out in game pixels and each game pixel covers s x s screen pixels. The
-// picture is resampled in one of the ways a browser may use. No platform headers: the
-// window and the self-test both use it on plain 32-bit pixel rows.
+// picture is drawn with Tarnby's model of the browser's drawing (engine/page_drawing.h), the
+// one its page reader inverts. No platform headers: the window and the self-test both use it
+// on plain 32-bit pixel rows.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
-#include <string>
 #include <vector>
+
+#include "engine/page_drawing.h"
 
 namespace practice {
 
-enum class Render {
-    Sharp,   // nearest: each screen pixel shows the game pixel under its centre
-    Smooth,  // bilinear between the four game pixels around a screen pixel's centre
-    Box,     // area-weighted: each screen pixel averages the game pixels it covers
-};
+using tarnby::PageDrawing;
 
-const char* RenderName(Render r);
-bool ParseRender(const std::string& name, Render& out);
+// The dpi a display scale stands for (1.5: 144).
+inline int ScaleDpi(double s) { return static_cast<int>(std::lround(s * 96)); }
 
 // The screen pixel where game pixel g is read (its footprint's middle), and the game pixel
 // a screen pixel's centre lies in. At s = 1 both are the identity.
@@ -35,9 +33,25 @@ struct GamePicture {
     std::uint32_t background;
 };
 
-// Fills `out` (outWidth x outHeight screen pixels, same pixel layout) with `in` shown at
-// scale s (1 or more) from the top-left corner.
-void ScalePicture(const GamePicture& in, double s, Render render, std::uint32_t* out, int outWidth,
-                  int outHeight);
+// Draws the page (the picture at its top-left, the background around it) on the screen.
+// It is drawn at dpi ScaleDpi(s) and measures outWidth x outHeight screen pixels, as many
+// game pixels as that comes to. Each call redraws only the screen pixels that the game
+// pixels changed since the last call reach, so `out` must still hold what the last call
+// drew there; a new size, scale, drawing or buffer (or Forget()) redraws everything.
+class PageScaler {
+  public:
+    void Draw(const GamePicture& in, double s, PageDrawing drawing, std::uint32_t* out,
+              int outWidth, int outHeight);
+    void Forget() { out_ = nullptr; }
+
+  private:
+    std::vector<std::uint32_t> page_;  // the page last drawn, in game pixels
+    std::vector<std::uint32_t> next_;
+    std::vector<std::uint32_t> area_;  // a redrawn part of the screen picture
+    int pageWidth_ = 0, pageHeight_ = 0, dpi_ = 0;
+    PageDrawing drawing_ = PageDrawing::Gpu;
+    const std::uint32_t* out_ = nullptr;
+    int outWidth_ = 0, outHeight_ = 0;
+};
 
 }  // namespace practice

@@ -12,6 +12,7 @@
 #include "canvas.h"
 #include "painter.h"
 #include "probes.h"
+#include "tarnby_reading.h"
 
 namespace practice {
 namespace {
@@ -83,18 +84,19 @@ constexpr int kPageWidth = 848, kPageHeight = 600;
 
 class SelfTest {
   public:
-    SelfTest(const GameOptions& options, double scale, Render render,
+    SelfTest(const GameOptions& options, double scale, PageDrawing drawing,
              const std::function<void(const std::string&)>& log)
         : game_(options, nullptr),
           canvas_(800, 600),
           log_(log),
           rng_(Rng::Stream(options.seed, "self-test")),
           scale_(scale),
-          render_(render),
+          drawing_(drawing),
           probePoints_(ProbePoints()) {
         if (scale_ > 0) {
-            screenWidth_ = MappedPixel(kPageWidth - 1, scale_) + 1;
-            screenHeight_ = MappedPixel(kPageHeight - 1, scale_) + 1;
+            dpi_ = ScaleDpi(scale_);
+            screenWidth_ = tarnby::PageDeviceLength(kPageWidth, dpi_);
+            screenHeight_ = tarnby::PageDeviceLength(kPageHeight, dpi_);
             screen_.resize(static_cast<std::size_t>(screenWidth_) * screenHeight_);
         }
     }
@@ -107,11 +109,8 @@ class SelfTest {
             game_.Update(t);
             Paint(canvas_, game_.State(), t);
             canvas_.Sync();
-            if (scale_ > 0) {
-                ScalePicture({canvas_.Bits(), 800, 600, 0xECEEF2}, scale_, render_, screen_.data(),
-                             screenWidth_, screenHeight_);
-                CountProbeReads();
-            }
+            Capture();
+            if (scale_ > 0) CountProbeReads();
             Check();
             screens_.insert(game_.ScreenName());
             Act(t);
@@ -126,56 +125,53 @@ class SelfTest {
     }
 
   private:
-    // The game pixel (x, y) as the player reads it: on the scaled page at its mapped screen
-    // pixel, else straight from the game's picture.
-    int Read(int x, int y) const {
-        if (scale_ <= 0) return canvas_.Read(x, y);
-        if (x < 0 || y < 0) return -1;
-        int sx = MappedPixel(x, scale_), sy = MappedPixel(y, scale_);
-        if (sx >= screenWidth_ || sy >= screenHeight_) return -1;
-        std::uint32_t p = screen_[static_cast<std::size_t>(sy) * screenWidth_ + sx];
-        return static_cast<int>(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
+    // Shows the frame as Tarnby captures it: the game's own picture at 100 %, else the
+    // page area drawn at the scale.
+    void Capture() {
+        if (scale_ <= 0) {
+            reading_.Begin({{0, 0, 800, 600}, canvas_.Bits(), 800}, {0, 0}, tarnby::kBaseDpi);
+            return;
+        }
+        scaler_.Draw({canvas_.Bits(), 800, 600, 0xECEEF2}, scale_, drawing_, screen_.data(),
+                     screenWidth_, screenHeight_);
+        reading_.Begin({{0, 0, screenWidth_, screenHeight_}, screen_.data(), screenWidth_}, {0, 0},
+                       dpi_);
     }
 
-    // How the scaled page reads at every probe point against the game pixel's own colour.
+    // The game pixel (x, y) as Tarnby reads it: on a scaled page through its page reader.
+    int Read(int x, int y) const { return reading_.PixelAt(x, y); }
+
+    // How the scaled page reads at every probe point against the game pixel's own colour,
+    // through the reader and (for comparison) at the mapped screen pixel alone.
     void CountProbeReads() {
         for (auto [x, y] : probePoints_) {
-            int want = canvas_.Read(x, y), got = Read(x, y);
-            int d = ChannelDifference(want, got);
+            int want = canvas_.Read(x, y);
+            int d = ChannelDifference(want, Read(x, y));
             ++probeReads_;
             probeExact_ += d == 0 ? 1 : 0;
             probeWithin7_ += d < 7 ? 1 : 0;
             worstDifference_ = std::max(worstDifference_, d);
             if (d >= 7) ++missesAt_[{x, y}];
-            int best = BestInFootprint(x, y, want);
-            footprintExact_ += best == 0 ? 1 : 0;
-            footprintWithin7_ += best < 7 ? 1 : 0;
+            int mapped = ChannelDifference(want, reading_.MappedPixelAt(x, y));
+            mappedExact_ += mapped == 0 ? 1 : 0;
+            mappedWithin7_ += mapped < 7 ? 1 : 0;
         }
-    }
-
-    // The closest any screen pixel whose centre lies in game pixel (x, y) comes to `want`: a
-    // player that reads the best of those instead of the mapped pixel alone.
-    int BestInFootprint(int x, int y, int want) const {
-        auto first = [this](int g) { return static_cast<int>(std::ceil(g * scale_ - 0.5)); };
-        int best = 255;
-        for (int sy = first(y); sy < std::min(first(y + 1), screenHeight_); ++sy)
-            for (int sx = first(x); sx < std::min(first(x + 1), screenWidth_); ++sx) {
-                std::uint32_t p = screen_[static_cast<std::size_t>(sy) * screenWidth_ + sx];
-                int c = static_cast<int>(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
-                best = std::min(best, ChannelDifference(want, c));
-            }
-        return best;
+        drawingsRead_.insert(std::string(tarnby::PageDrawingName(reading_.Choice().drawing)) +
+                             (reading_.Reconstructs() ? "" : "(mapped)"));
     }
 
     std::string ScaleSummary() const {
         if (scale_ <= 0) return "";
-        char text[200];
+        char text[240];
+        std::string read;
+        for (const std::string& d : drawingsRead_) read += (read.empty() ? "" : ",") + d;
         std::snprintf(text, sizeof text,
-                      ",\"scale\":%g,\"render\":\"%s\",\"probe_reads\":%d,\"exact\":%d,"
-                      "\"within_7\":%d,\"worst_difference\":%d,\"footprint_exact\":%d,"
-                      "\"footprint_within_7\":%d",
-                      scale_, RenderName(render_), probeReads_, probeExact_, probeWithin7_,
-                      worstDifference_, footprintExact_, footprintWithin7_);
+                      ",\"scale\":%g,\"dpi\":%d,\"render\":\"%s\",\"read_as\":\"%s\","
+                      "\"probe_reads\":%d,\"exact\":%d,\"within_7\":%d,\"worst_difference\":%d,"
+                      "\"mapped_exact\":%d,\"mapped_within_7\":%d",
+                      scale_, dpi_, std::string(tarnby::PageDrawingName(drawing_)).c_str(),
+                      read.c_str(), probeReads_, probeExact_, probeWithin7_, worstDifference_,
+                      mappedExact_, mappedWithin7_);
         // Where reads missed by 7 or more: "x,y:reads;..."
         std::string fields = text;
         fields += ",\"misses_at\":\"";
@@ -200,6 +196,10 @@ class SelfTest {
         auto read = [this](int x, int y) { return Read(x, y); };
         std::string all = AllMatches(read);
         Expect(all == Expected(s), "cascade matched '" + all + "', expected '" + Expected(s) + "'");
+        // Tarnby's own recogniser takes the first screen of its cascade; none is the board.
+        std::string want = Expected(s).empty() ? "card-play" : Expected(s);
+        std::string recognised = RecognisedName(reading_.Recognise());
+        Expect(recognised == want, "Tarnby recognised '" + recognised + "'");
         bool board = s.screen == Screen::Board && s.overlay == Overlay::None;
         if (!board) lastSignature_.clear();
         if (s.overlay != Overlay::None) return;
@@ -221,7 +221,7 @@ class SelfTest {
             if (p.onGrid) want.insert({p.markerX + 1, p.markerY + 1});
         for (int y = kMarkerTop; y <= kMarkerBottom; y += kMarkerStep)
             for (int x = kMarkerLeft; x <= kMarkerRight; x += kMarkerStep)
-                if (read(x, y) == kMarkerColor) got.insert({x, y});
+                if (reading_.Shows(x, y, kMarkerColor)) got.insert({x, y});
         Expect(want == got, "level markers on the grid: " + std::to_string(got.size()) + " of " +
                                 std::to_string(want.size()));
         Expect(Matches(kNextCity, read) == s.nextCityOffered, "next city ribbon");
@@ -333,20 +333,24 @@ class SelfTest {
     std::string lastSignature_, lastVisible_, seenPile_;
     std::set<std::string> screens_;
     double scale_;
-    Render render_;
+    PageDrawing drawing_;
     std::vector<std::pair<int, int>> probePoints_;
+    int dpi_ = tarnby::kBaseDpi;
     int screenWidth_ = 0, screenHeight_ = 0;
     std::vector<std::uint32_t> screen_;  // the scaled page area, rows of 0x00RRGGBB
+    PageScaler scaler_;
+    TarnbyReading reading_;
     int probeReads_ = 0, probeExact_ = 0, probeWithin7_ = 0, worstDifference_ = 0;
-    int footprintExact_ = 0, footprintWithin7_ = 0;
+    int mappedExact_ = 0, mappedWithin7_ = 0;
     std::map<std::pair<int, int>, int> missesAt_;
+    std::set<std::string> drawingsRead_;  // what the reader took the page for
 };
 
 }  // namespace
 
-int RunSelfTest(const GameOptions& options, int frames, double scale, Render render,
+int RunSelfTest(const GameOptions& options, int frames, double scale, PageDrawing drawing,
                 const std::function<void(const std::string&)>& log) {
-    SelfTest test(options, scale, render, log);
+    SelfTest test(options, scale, drawing, log);
     return test.Run(frames);
 }
 

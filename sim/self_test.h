@@ -11,11 +11,12 @@
 
 namespace practice {
 
-// Returns the number of failed checks. With scale > 0 every frame is shown on a page area of
-// 848 x 600 game pixels at that scale and rendering, and the probes read it at their mapped
-// screen pixels; the log then also counts how many probe reads gave the game pixel's colour
-// exactly and within tolerance 7.
-int RunSelfTest(const GameOptions& options, int frames, double scale, Render render,
+// Returns the number of failed checks. Every frame is also recognised by Tarnby's own
+// recogniser, which must name the screen the game shows. With scale > 0 every frame is shown
+// on a page area of 848 x 600 game pixels at that scale and drawing, and read back through
+// Tarnby's page reader; the log then also counts how many probe reads gave the game pixel's
+// colour exactly and within tolerance 7, through the reader and at the mapped pixel alone.
+int RunSelfTest(const GameOptions& options, int frames, double scale, PageDrawing drawing,
                 const std::function<void(const std::string&)>& log);
 
 }  // namespace practice
