@@ -1,12 +1,20 @@
 #!/bin/bash
 # Shows every start screen of the practice game under Wine, reads it back with ProbeCheck and
-# compares what the probes see with what each screen must show. Screenshots go to OUT.
+# compares what it sees with what each screen must show: first the screen Tarnby's own page
+# reader and recogniser take it for, then what the probe table's points see. Screenshots go
+# to OUT.
 #
 #   sim/check_screens.sh BUILD_DIR [OUT_DIR]
 #
 # Needs DISPLAY (an X server, e.g. Xvfb) and WINEPREFIX set; WINEDEBUG=-all is advised.
 # SCALE=S shows the page at that scale (game and checker get --scale S) instead of the
-# prefix's dpi / 96; RENDER=sharp|smooth|box picks how the game draws a scaled page.
+# prefix's dpi / 96; RENDER=gpu|software|box|sharp picks how the game draws a scaled page
+# (the game's default: gpu). SHOTS=0 skips the screenshots.
+# Exits 0 only when every screen was recognised and showed what it must. The last line
+# reads "recognized=N/16 failed=M drawing=D mapped=K/16": N screens recognised as they must
+# be, M screens with any difference, D the drawings the reader took the scaled pages for, K
+# the screens Tarnby's recogniser would have named right from the mapped screen pixels
+# alone (without the reader).
 set -u
 build=${1:?build dir}
 out=${2:-/tmp/practice-screens}
@@ -18,6 +26,7 @@ game_scale=()
 check_scale=()
 [ -n "${SCALE:-}" ] && game_scale=(--scale "$SCALE") && check_scale=(--scale "$SCALE")
 [ -n "${RENDER:-}" ] && game_scale+=(--render "$RENDER")
+render=${RENDER:-gpu}
 
 # The game started last; ended on any exit so that no window outlives the script.
 pid=""
@@ -31,46 +40,40 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Waits up to $2 seconds for process $1 to end, then ends it.
-wait_for() {
-  local i
-  for i in $(seq 1 $(($2 * 10))); do
-    kill -0 "$1" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$1" 2>/dev/null && { echo "note: process $1 still running after $2 s; ended"; kill "$1"; }
-  wait "$1" 2>/dev/null
-}
-
-# screen | expected key=value lines (space separated)
+# screen | expected key=value lines (space separated); recognized= is the screen Tarnby's
+# recogniser must name (card-play: the board, where no other screen matches).
 expectations=(
-  "title|screen=play matches=play"
-  "continue|screen=continue matches=continue"
-  "map|screen=city-map matches=city-map marker_count=6 marker_pixels_anywhere=128 next_city=0"
-  "map-next|screen=city-map matches=city-map next_city=1 marker_count=6"
-  "intro|screen=corner-play matches=corner-play"
-  "ok|screen=ok matches=ok"
-  "back-a|screen=back-to-game matches=back-to-game"
-  "back-b|screen=back-to-game matches=back-to-game"
-  "end-stats|screen=end-of-level matches=end-of-level end.replay=grey end.continue=off"
-  "end-replay|screen=end-of-level matches=end-of-level end.replay=lit end.continue=lit"
-  "end-grey|screen=end-of-level matches=end-of-level end.replay=grey end.continue=lit"
-  "board|screen=card-play matches= fixed_layout=1 pile=present three_star=0 open_slots=1,2,3,4,13,15 scan_pixels=0"
-  "board-3star|screen=card-play matches= fixed_layout=1 pile=present three_star=1"
-  "board-peaks|screen=card-play matches= fixed_layout=0 pile=present three_star=0 open_slots="
-  "board-endgame|screen=end-game matches=end-game draw_back=-1"
-  "loading|screen=card-play matches= pile=missing fixed_layout=0 scan_pixels=0"
+  "title|recognized=play screen=play matches=play"
+  "continue|recognized=continue screen=continue matches=continue"
+  "map|recognized=city-map screen=city-map matches=city-map marker_count=6 marker_pixels_anywhere=128 next_city=0"
+  "map-next|recognized=city-map screen=city-map matches=city-map next_city=1 marker_count=6"
+  "intro|recognized=corner-play screen=corner-play matches=corner-play"
+  "ok|recognized=ok screen=ok matches=ok"
+  "back-a|recognized=back-to-game screen=back-to-game matches=back-to-game"
+  "back-b|recognized=back-to-game screen=back-to-game matches=back-to-game"
+  "end-stats|recognized=end-of-level screen=end-of-level matches=end-of-level end.replay=grey end.continue=off"
+  "end-replay|recognized=end-of-level screen=end-of-level matches=end-of-level end.replay=lit end.continue=lit"
+  "end-grey|recognized=end-of-level screen=end-of-level matches=end-of-level end.replay=grey end.continue=lit"
+  "board|recognized=card-play screen=card-play matches= fixed_layout=1 pile=present three_star=0 open_slots=1,2,3,4,13,15 scan_pixels=0"
+  "board-3star|recognized=card-play screen=card-play matches= fixed_layout=1 pile=present three_star=1"
+  "board-peaks|recognized=card-play screen=card-play matches= fixed_layout=0 pile=present three_star=0 open_slots="
+  "board-endgame|recognized=end-game screen=end-game matches=end-game draw_back=-1"
+  "loading|recognized=card-play screen=card-play matches= pile=missing fixed_layout=0 scan_pixels=0"
 )
 
 failures=0
+recognised=0
+mapped=0
+drawings=""
 for item in "${expectations[@]}"; do
   name=${item%%|*}
   want=${item#*|}
   log="$out/$name.log"
   rm -f "$log"
-  wine "$game" --start "$name" --freeze --pos 0,0 --duration 5 --log "$log" --no-desktop-watch \
-    "${game_scale[@]}" \
-    >"$out/$name.out" 2>&1 &
+  # The page area as Tarnby leaves it: 848 x 600 game pixels. The game ends itself after
+  # 30 s should this script be stopped; it is ended as soon as it has been read.
+  wine "$game" --start "$name" --freeze --pos 0,0 --page 848x600 --duration 30 --log "$log" \
+    --no-desktop-watch "${game_scale[@]}" >"$out/$name.out" 2>&1 &
   pid=$!
   for _ in $(seq 1 100); do
     grep -q '"ev":"window"' "$log" 2>/dev/null && break
@@ -80,20 +83,39 @@ for item in "${expectations[@]}"; do
   # Never pipe wine's output: its service processes keep the pipe open.
   timeout 30 wine "$check" "${check_scale[@]}" >"$out/$name.raw" 2>&1
   tr -d '\r' <"$out/$name.raw" >"$out/$name.probes"
-  timeout 20 import -window root "$out/$name.png" 2>/dev/null
-  wait_for "$pid" 15
-  pid=""
+  [ "${SHOTS:-1}" = 0 ] || timeout 20 import -window root "$out/$name.png" 2>/dev/null
+  cleanup
   bad=""
   for kv in $want; do
     grep -qx -- "$kv" "$out/$name.probes" || bad="$bad $kv"
   done
+  # Once a page has shown enough edges to tell, the reader must take it for the drawing the
+  # game used or one that draws the same pixels at this scale (the page is scaled unless
+  # the checker saw 96 dpi and no SCALE was given).
+  scaled=1
+  [ -z "${SCALE:-}" ] && grep -qx 'dpi=96' "$out/$name.probes" && scaled=0
+  [ -n "${SCALE:-}" ] && [ "$(echo "$SCALE == 1" | bc)" = 1 ] && scaled=0
+  drawing=$(sed -n 's/^drawing=//p' "$out/$name.probes")
+  if [ "$scaled" = 1 ] && grep -qx 'drawing_decided=1' "$out/$name.probes"; then
+    same=$(sed -n 's/^drawing_same=//p' "$out/$name.probes")
+    case ",$same," in
+      *",$render,"*) ;;
+      *) bad="$bad drawing=$render" ;;
+    esac
+    case " $drawings " in *" $drawing "*) ;; *) drawings="${drawings:+$drawings }$drawing" ;; esac
+  fi
+  kv="$(echo "$want" | grep -o 'recognized=[^ ]*')"
+  grep -qx -- "$kv" "$out/$name.probes" && recognised=$((recognised + 1))
+  grep -qx -- "mapped_$kv" "$out/$name.probes" && mapped=$((mapped + 1))
   if [ -n "$bad" ]; then
     echo "FAIL $name: expected$bad"
     for kv in $bad; do grep "^${kv%%=*}=" "$out/$name.probes" | sed 's/^/    got /'; done
     failures=$((failures + 1))
   else
-    echo "ok   $name"
+    echo "ok   $name ($(grep -x 'mapped_recognized=.*' "$out/$name.probes"))"
   fi
 done
 echo "$failures screen(s) failed; screenshots and probe reports in $out"
+n=${#expectations[@]}
+echo "recognized=$recognised/$n failed=$failures drawing=${drawings:-none} mapped=$mapped/$n"
 exit $((failures > 0))

@@ -1,12 +1,14 @@
 // Probe checker: finds the game's browser window the way the player does (four titles in
-// order, then the first "Chrome_RenderWidgetHostHWND" child), reads the live screen at every
-// probe point of the game's screens and prints, one "key=value" a line, which screens match
-// and what the card-play probes see. Used to check the practice game's pictures. On a scaled
-// page (the page's dpi / 96, or --scale S) game pixel (x, y) is read at screen pixel
-// (floor((x + 0.5) s), floor((y + 0.5) s)) of the page area, as the player reads it.
+// order, then the first "Chrome_RenderWidgetHostHWND" child), copies the page area from the
+// screen once and prints, one "key=value" a line, the screen Tarnby's own reader and
+// recogniser take it for, which screens of the probe table match and what the card-play
+// probes see. Used to check the practice game's pictures. On a scaled page (the page's
+// dpi / 96, or --scale S) every game pixel is read through Tarnby's page reader, which
+// undoes the browser's drawing, as Tarnby.exe reads it.
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,20 +16,11 @@
 
 #include "probes.h"
 #include "scaler.h"
+#include "tarnby_reading.h"
 
 namespace {
 
 using namespace practice::probes;
-
-HDC g_screen = nullptr;
-int g_ox = 0, g_oy = 0;
-double g_scale = 1.0;
-
-int Screen(int gamePixel) { return practice::MappedPixel(gamePixel, g_scale); }
-
-int At(int dx, int dy) {
-    return static_cast<int>(::GetPixel(g_screen, g_ox + Screen(dx), g_oy + Screen(dy)));
-}
 
 // The dpi the page area is shown at (GetDpiForWindow from Windows 10 1607 on).
 UINT PageDpi(HWND page) {
@@ -47,39 +40,67 @@ std::string Hex(int c) {
     return buf;
 }
 
-// A copy of the game area (plus a margin) for the scans, read in game pixels.
-struct Copy {
-    std::vector<COLORREF> px;
-    int w = Screen(808), h = Screen(608);
-    int Get(int x, int y) const {
-        if (x < 0 || y < 0) return -1;
-        int sx = Screen(x), sy = Screen(y);
-        return (sx >= w || sy >= h) ? -1 : static_cast<int>(px[sy * w + sx]);
+// A copy of a screen rectangle in a 32-bit top-down DIB section, as Tarnby captures.
+class ScreenCopy {
+  public:
+    explicit ScreenCopy(const tarnby::Rect& area) : area_(area) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = area.Width();
+        info.bmiHeader.biHeight = -area.Height();
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        HDC screen = ::GetDC(nullptr);
+        mem_ = ::CreateCompatibleDC(screen);
+        bitmap_ = ::CreateDIBSection(mem_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+        if (bitmap_) {
+            old_ = ::SelectObject(mem_, bitmap_);
+            ok_ = ::BitBlt(mem_, 0, 0, area.Width(), area.Height(), screen, area.left, area.top,
+                           SRCCOPY) != 0;
+            ::GdiFlush();
+        }
+        ::ReleaseDC(nullptr, screen);
     }
+    ~ScreenCopy() {
+        if (old_) ::SelectObject(mem_, old_);
+        if (bitmap_) ::DeleteObject(bitmap_);
+        ::DeleteDC(mem_);
+    }
+    ScreenCopy(const ScreenCopy&) = delete;
+    ScreenCopy& operator=(const ScreenCopy&) = delete;
+
+    // The copy as Tarnby's frame; without pixels when the copy failed.
+    tarnby::Frame AsFrame() const {
+        return {area_, ok_ ? static_cast<const std::uint32_t*>(bits_) : nullptr, area_.Width()};
+    }
+
+  private:
+    tarnby::Rect area_;
+    HDC mem_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    void* bits_ = nullptr;
+    bool ok_ = false;
 };
 
-Copy Capture() {
-    Copy copy;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = copy.w;
-    info.bmiHeader.biHeight = -copy.h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC mem = ::CreateCompatibleDC(g_screen);
-    HBITMAP bmp = ::CreateDIBSection(mem, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(mem, bmp);
-    ::BitBlt(mem, 0, 0, copy.w, copy.h, g_screen, g_ox, g_oy, SRCCOPY);
-    ::GdiFlush();
-    auto* p = static_cast<std::uint32_t*>(bits);
-    copy.px.resize(static_cast<std::size_t>(copy.w) * copy.h);
-    for (std::size_t i = 0; i < copy.px.size(); ++i)
-        copy.px[i] = ((p[i] & 0xFF) << 16) | (p[i] & 0xFF00) | ((p[i] >> 16) & 0xFF);
-    ::SelectObject(mem, old);
-    ::DeleteObject(bmp);
-    ::DeleteDC(mem);
-    return copy;
+// The names of the drawings that draw the page exactly as `drawing` does at `dpi`: at 200 %
+// the GPU's and the software's weights agree, and so do area coverage and nearest.
+std::string SameDrawings(tarnby::PageDrawing drawing, int dpi) {
+    auto taps = [dpi](tarnby::PageDrawing d, int length) {
+        std::vector<double> t;
+        for (const tarnby::AxisTap& a :
+             tarnby::AxisTaps(d, dpi, length, tarnby::PageDeviceLength(length, dpi)))
+            t.insert(t.end(), {static_cast<double>(a.first), a.w0, a.w1});
+        return t;
+    };
+    std::string names;
+    for (tarnby::PageDrawing d : tarnby::kPageDrawings)
+        if (taps(d, tarnby::kPageWidth) == taps(drawing, tarnby::kPageWidth) &&
+            taps(d, tarnby::kPageHeight) == taps(drawing, tarnby::kPageHeight)) {
+            if (!names.empty()) names += ',';
+            names += tarnby::PageDrawingName(d);
+        }
+    return names;
 }
 
 }  // namespace
@@ -110,24 +131,41 @@ int main(int argc, char** argv) {
     }
     RECT r;
     ::GetWindowRect(page, &r);
-    g_ox = r.left;
-    g_oy = r.top;
-    UINT dpi = PageDpi(page);
-    g_scale = forcedScale > 0 ? forcedScale : std::max(1.0, dpi / 96.0);
-    std::printf("dpi=%u\nscale=%g\n", dpi, g_scale);
+    UINT pageDpi = PageDpi(page);
+    double scale = forcedScale > 0 ? forcedScale : std::max(1.0, pageDpi / 96.0);
+    int dpi = practice::ScaleDpi(scale);
+    std::printf("dpi=%u\nscale=%g\n", pageDpi, scale);
     std::printf("page=%ld,%ld,%ld,%ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
     std::printf("iconic=%d\n", ::IsIconic(game) ? 1 : 0);
+    const tarnby::GameMapping map({r.left, r.top}, dpi);
     // Which window shows at the four corners of the game area.
     std::printf("corners=");
     const int corners[4][2] = {{1, 1}, {798, 1}, {798, 598}, {1, 598}};
     for (int i = 0; i < 4; ++i) {
-        HWND at = ::WindowFromPoint({g_ox + Screen(corners[i][0]), g_oy + Screen(corners[i][1])});
+        tarnby::Point p = map.ToScreen(corners[i][0], corners[i][1]);
+        HWND at = ::WindowFromPoint({p.x, p.y});
         char cls[64] = "none";
         if (at) ::GetClassNameA(at, cls, sizeof cls);
         std::printf("%s%s", i ? "," : "", at == page ? "page" : cls);
     }
     std::printf("\n");
-    g_screen = ::GetDC(nullptr);
+
+    // One copy of the area Tarnby reads, read as Tarnby reads it.
+    ScreenCopy copy(
+        map.ToScreen(tarnby::Rect{0, 0, practice::ReadWidth(dpi), tarnby::kProbeAreaHeight}));
+    const tarnby::Frame frame = copy.AsFrame();
+    practice::TarnbyReading reading;
+    reading.Begin(frame, {r.left, r.top}, dpi, reinterpret_cast<tarnby::WindowHandle>(page));
+    const tarnby::DrawingChoice& choice = reading.Choice();
+    std::printf("recognized=%s\nmapped_recognized=%s\n",
+                practice::RecognisedName(reading.Recognise()),
+                practice::RecognisedName(reading.RecogniseMapped()));
+    std::printf("drawing=%s\ndrawing_same=%s\ndrawing_decided=%d\ndrawing_fits=%d\n",
+                std::string(tarnby::PageDrawingName(choice.drawing)).c_str(),
+                SameDrawings(choice.drawing, dpi).c_str(), choice.decided ? 1 : 0,
+                choice.fits ? 1 : 0);
+    std::printf("reconstructs=%d\n", reading.Reconstructs() ? 1 : 0);
+    auto At = [&reading](int x, int y) { return static_cast<int>(reading.PixelAt(x, y)); };
 
     std::string all = AllMatches(At);
     std::string first = all.substr(0, all.find(','));
@@ -150,9 +188,8 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < open.size(); ++i) std::printf("%s%d", i ? "," : "", open[i]);
     std::printf("\n");
 
-    Copy copy = Capture();
     // Colour scan, every pixel the jittered scan can reach, grouped into boxes.
-    auto scanHit = [&](int x, int y) { return ScanHit(copy.Get(x, y)); };
+    auto scanHit = [&](int x, int y) { return ScanHit(At(x, y)); };
     std::vector<RECT> boxes;
     int scanPixels = 0;
     for (int y = kScanTop; y < kScanTop + kScanStep * kScanRows; ++y)
@@ -182,10 +219,11 @@ int main(int argc, char** argv) {
     int markers = 0;
     for (int y = kMarkerTop; y <= kMarkerBottom; y += kMarkerStep)
         for (int x = kMarkerLeft; x <= kMarkerRight; x += kMarkerStep)
-            if (copy.Get(x, y) == kMarkerColor) std::printf("%s%d,%d", markers++ ? ";" : "", x, y);
+            if (reading.Shows(x, y, kMarkerColor))
+                std::printf("%s%d,%d", markers++ ? ";" : "", x, y);
     int anywhere = 0;
     for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 800; ++x) anywhere += copy.Get(x, y) == kMarkerColor;
+        for (int x = 0; x < 800; ++x) anywhere += reading.Shows(x, y, kMarkerColor) ? 1 : 0;
     std::printf("\nmarker_count=%d\nmarker_pixels_anywhere=%d\n", markers, anywhere);
     std::printf("next_city=%d\n", Matches(kNextCity, At) ? 1 : 0);
 
@@ -195,6 +233,5 @@ int main(int argc, char** argv) {
         if (std::sscanf(point, "%d,%d", &x, &y) == 2)
             std::printf("at.%d.%d=%s\n", x, y, Hex(At(x, y)).c_str());
     }
-    ::ReleaseDC(nullptr, g_screen);
     return 0;
 }
