@@ -235,6 +235,10 @@ double TimeRebuild(ScaleRun& run, int n) {
     return ms;
 }
 
+// The capture varies most from round to round on a loaded machine; it is
+// timed a few times in each round, so that its median is the steadier figure.
+constexpr int kCapturesPerRound = 3;
+
 double TimeCapture(ScaleRun& run) {
     WarmUp(run.tarnbyLive, run.area);
     const double t0 = NowMs();
@@ -305,7 +309,7 @@ PageResult TimePage(const ScaledPageCase& pc, const ScaleOptions& o, PictureWind
             TimeWholeStep(rig, pc, run, round % 2 == 0);
             TimeWholeStep(rig, pc, run, round % 2 != 0);
             run.after.push_back(TimeAfterCapture(rig, pc, run, run.afterBatch));
-            run.capture.push_back(TimeCapture(run));
+            for (int c = 0; c < kCapturesPerRound; ++c) run.capture.push_back(TimeCapture(run));
             if (run.Scaled()) run.rebuild.push_back(TimeRebuild(run, run.rebuildBatch));
         }
     }
@@ -372,22 +376,32 @@ int RunScaleBench(const ScaleOptions& options) {
         std::printf("%d failed checks\n", failures);
         return failures == 0 ? 1 : failures;
     }
-    // The worst step reads the most rows; of equals, the slower one.
+    // The worst step reads the most rows; of equals, the one with the lowest ratio.
+    auto ratioOf = [](const PageResult& r) { return Ratio(r.baselineStep, r.tarnbyStep); };
+    auto rebuildOf = [](const PageResult& r) { return r.capture > 0 ? r.rebuild / r.capture : 0; };
     const PageResult worst = *std::max_element(
-        results.begin(), results.end(), [](const PageResult& a, const PageResult& b) {
-            return a.rows != b.rows ? a.rows < b.rows : a.tarnbyStep < b.tarnbyStep;
+        results.begin(), results.end(), [&](const PageResult& a, const PageResult& b) {
+            return a.rows != b.rows ? a.rows < b.rows : ratioOf(a) > ratioOf(b);
         });
     const int pct = options.dpi * 100 / kBaseDpi;
     std::printf("\nworst step at %d %%: %s, %zu game rows read\n", pct, worst.name, worst.rows);
-    const double rebuildRatio = worst.capture > 0 ? worst.rebuild / worst.capture : 0;
     std::printf(
         "  reconstruction per step %.3f ms, capture %.3f ms: %.2f of the capture "
         "(target at most 1): %s\n",
-        worst.rebuild, worst.capture, rebuildRatio, rebuildRatio <= 1.0 ? "met" : "missed");
-    const double stepRatio = Ratio(worst.baselineStep, worst.tarnbyStep);
+        worst.rebuild, worst.capture, rebuildOf(worst), rebuildOf(worst) <= 1.0 ? "met" : "missed");
     std::printf("  whole step: GetPixel %.2f ms, Tarnby %.3f ms: %.1fx (target at least 8x): %s\n",
-                worst.baselineStep, worst.tarnbyStep, stepRatio,
-                stepRatio >= 8.0 ? "met" : "missed");
+                worst.baselineStep, worst.tarnbyStep, ratioOf(worst),
+                ratioOf(worst) >= 8.0 ? "met" : "missed");
+    const PageResult& mostRebuild = *std::max_element(
+        results.begin(), results.end(),
+        [&](const PageResult& a, const PageResult& b) { return rebuildOf(a) < rebuildOf(b); });
+    const PageResult& lowestRatio = *std::min_element(
+        results.begin(), results.end(),
+        [&](const PageResult& a, const PageResult& b) { return ratioOf(a) < ratioOf(b); });
+    std::printf(
+        "of all pages at %d %%: reconstruction at most %.2f of the capture (%s), step "
+        "ratio at least %.1fx (%s)\n",
+        pct, rebuildOf(mostRebuild), mostRebuild.name, ratioOf(lowestRatio), lowestRatio.name);
     std::printf("%d failed checks\n", failures);
     return failures;
 }
