@@ -163,16 +163,17 @@ BENCHMARK(BM_CopyGameAreaBytes);
 // ---- A page drawn at a display scale (bilinear, the GPU's weights).
 
 // The city map with World Class on and no markers: the full marker scan is
-// the step that reads the most game rows. The page as drawn at `dpi`, the rows
-// its step reads, and a play engine that has seen it once.
+// the step that reads the most game rows. The page as drawn at `dpi`, the game
+// pixels its step reads, and a play engine that has seen it once.
 struct ScaledWorstStep {
     explicit ScaledWorstStep(int dpi)
         : page(DrawScaled(Page(), dpi)), map({0, 0}, dpi), frame(page.At({0, 0})), held(frame) {
-        const bench::RowRecorder recorder(frame, map);
+        const bench::ReadRecorder recorder(frame, map);
         bench::HeldScreen recording(recorder.Recording());
         PlayEngine once(rig.window, rig.settings, recording, rig.desktop, rig.random);
         once.PlayStep(0, map.Origin(), dpi);
-        rows = recorder.GameRows();
+        reads = recorder.Reads();
+        rows = recorder.Rows().size();
         ok = rig.Status() == status::kNoLevels;
         engine.PlayStep(0, map.Origin(), dpi);  // tells the drawing, makes the solves
         ok = ok && rig.Status() == status::kNoLevels;
@@ -191,26 +192,30 @@ struct ScaledWorstStep {
     bench::HeldScreen held;
     EngineRig rig{100, true};
     PlayEngine engine{rig.window, rig.settings, held, rig.desktop, rig.random};
-    std::vector<std::int32_t> rows;
+    std::vector<Point> reads;
+    std::size_t rows = 0;
     bool ok = false;
 };
 
-// The reconstruction of that step: every row it reads made once from a new
-// capture, as the step makes them. "per_row" is the time of one game row.
+// The reconstruction of that step: its reads replayed through a page reader
+// from a new capture, so that the reader makes what the step makes (whole
+// rows; pixels read alone in a row are worked out alone). "per_row" is the
+// time divided by the game rows read.
 void BM_ReconstructWorstStep(benchmark::State& state) {
     const int dpi = static_cast<int>(state.range(0));
     ScaledWorstStep step(dpi);
     PageReader reader;
-    bench::MakeRows(reader, step.frame, step.map, step.rows);
+    bench::ReplayReads(reader, step.frame, step.map, step.reads);
     if (!step.ok || !reader.Reconstructs() || !reader.Choice().decided ||
         reader.Choice().drawing != PageDrawing::Gpu) {
         state.SkipWithError("the page was not read as the browser's GPU drawing");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(bench::MakeRows(reader, step.frame, step.map, step.rows));
-    const auto rows = static_cast<double>(step.rows.size());
+        benchmark::DoNotOptimize(bench::ReplayReads(reader, step.frame, step.map, step.reads));
+    const auto rows = static_cast<double>(step.rows);
     state.counters["rows"] = rows;
+    state.counters["reads"] = static_cast<double>(step.reads.size());
     state.counters["per_row"] = benchmark::Counter(
         rows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -255,7 +260,7 @@ void BM_WorstStepAfterCapture(benchmark::State& state) {
         step.rig.form.statusHistory.clear();
         state.ResumeTiming();
     }
-    state.counters["rows"] = static_cast<double>(step.rows.size());
+    state.counters["rows"] = static_cast<double>(step.rows);
 }
 BENCHMARK(BM_WorstStepAfterCapture)->Arg(96)->Arg(144)->Unit(benchmark::kMicrosecond);
 

@@ -107,38 +107,58 @@ void PaintOtherPile(GamePage& page) {
     page.Fill(first.x - 2, first.y - 2, last.x + 3, last.y + 3, Rgb(117, 117, 117));
 }
 
-Frame RowRecorder::Recording() const {
+Frame ReadRecorder::Recording() const {
     Frame f;
     f.area = memory_.area;
-    f.readPixel = &RowRecorder::Read;
+    f.readPixel = &ReadRecorder::Read;
     f.source = this;
     return f;
 }
 
-Color RowRecorder::Read(const void* source, std::int32_t x, std::int32_t y) {
-    const auto* self = static_cast<const RowRecorder*>(source);
-    self->screenRows_.push_back(y);
+Color ReadRecorder::Read(const void* source, std::int32_t x, std::int32_t y) {
+    const auto* self = static_cast<const ReadRecorder*>(source);
+    self->screenReads_.push_back({x, y});
     return self->memory_.PixelAt(x, y);
 }
 
-std::vector<std::int32_t> RowRecorder::GameRows() const {
-    std::vector<std::int32_t> screen = screenRows_, rows;
-    std::sort(screen.begin(), screen.end());
-    // The screen row under game row y's centre, by the page's height on the screen.
-    const std::int64_t deviceHeight = PageDeviceLength(kPageHeight, map_.Dpi());
-    for (std::int32_t y = 0; y < kPageHeight; ++y) {
-        const auto under = static_cast<std::int32_t>(map_.Origin().y + (2 * y + 1) * deviceHeight /
-                                                                           (2 * kPageHeight));
-        if (std::binary_search(screen.begin(), screen.end(), under)) rows.push_back(y);
+std::vector<Point> ReadRecorder::Reads() const {
+    // The screen pixel under game pixel g's centre along an axis of `page`
+    // game pixels, by the page's own length on the screen; told back by table.
+    auto table = [&](std::int32_t page, std::int32_t origin) {
+        const std::int64_t device = PageDeviceLength(page, map_.Dpi());
+        std::vector<std::int32_t> game(static_cast<std::size_t>(device), -1);
+        for (std::int32_t g = 0; g < page; ++g)
+            game[static_cast<std::size_t>((2 * g + 1) * device / (2 * page))] = g;
+        return [game, origin](std::int32_t screen) {
+            const std::int64_t i = std::int64_t{screen} - origin;
+            return i >= 0 && i < static_cast<std::int64_t>(game.size())
+                       ? game[static_cast<std::size_t>(i)]
+                       : -1;
+        };
+    };
+    const auto column = table(kPageWidth, map_.Origin().x);
+    const auto row = table(kPageHeight, map_.Origin().y);
+    std::vector<Point> reads;
+    for (const Point& p : screenReads_) {
+        const Point g{column(p.x), row(p.y)};
+        if (g.x >= 0 && g.y >= 0) reads.push_back(g);
     }
+    return reads;
+}
+
+std::vector<std::int32_t> ReadRecorder::Rows() const {
+    std::vector<std::int32_t> rows;
+    for (const Point& p : Reads()) rows.push_back(p.y);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
-Color MakeRows(PageReader& reader, const Frame& frame, const GameMapping& map,
-               const std::vector<std::int32_t>& rows) {
+Color ReplayReads(PageReader& reader, const Frame& frame, const GameMapping& map,
+                  const std::vector<Point>& reads) {
     reader.Begin(frame, map, 0, kScaledCaptureWidth, kProbeAreaHeight);
     Color sum = 0;
-    for (std::int32_t y : rows) sum ^= reader.PixelAt(0, y);
+    for (const Point& p : reads) sum ^= reader.PixelAt(p.x, p.y);
     return sum;
 }
 

@@ -84,22 +84,24 @@ const std::vector<ScaledPageCase>& ScaledPageCases();
 void PaintOtherPile(GamePage& page);
 
 // A frame that reads its pixels one call at a time (so the page reader falls
-// back to the plain mapped read) and notes every screen row read, from which
-// it tells the game rows a step reads. Keep it alive while the frame is used.
-class RowRecorder {
+// back to the plain read of the screen pixel under a game pixel's centre) and
+// notes every screen pixel read, from which it tells the game pixels a step
+// reads, in order. Keep it alive while the frame is used.
+class ReadRecorder {
   public:
-    RowRecorder(const Frame& memory, const GameMapping& map) : memory_(memory), map_(map) {}
+    ReadRecorder(const Frame& memory, const GameMapping& map) : memory_(memory), map_(map) {}
     Frame Recording() const;
-    void Clear() { screenRows_.clear(); }
+    // Each game pixel read, in the order read, as often as read.
+    std::vector<Point> Reads() const;
     // Each game row read at least once, top to bottom.
-    std::vector<std::int32_t> GameRows() const;
+    std::vector<std::int32_t> Rows() const;
 
   private:
     static Color Read(const void* source, std::int32_t x, std::int32_t y);
 
     Frame memory_;
     GameMapping map_;
-    mutable std::vector<std::int32_t> screenRows_;
+    mutable std::vector<Point> screenReads_;
 };
 
 // Hands back one frame for every capture: a step over a copy made before.
@@ -116,10 +118,11 @@ class HeldScreen final : public IScreenCapture {
     Frame frame_;
 };
 
-// The reconstruction of one step by itself: a new capture for the reader,
-// then one read in each of `rows`, so that each row is made once, as the
-// step makes it. Returns the colours read, folded together.
-Color MakeRows(PageReader& reader, const Frame& frame, const GameMapping& map,
-               const std::vector<std::int32_t>& rows);
+// The page reader's part of one step by itself: a new capture for the
+// reader, then the step's reads in the step's order, so that the reader makes
+// what the step makes (whole rows, or pixels worked out alone). Returns the
+// colours read, folded together.
+Color ReplayReads(PageReader& reader, const Frame& frame, const GameMapping& map,
+                  const std::vector<Point>& reads);
 
 }  // namespace tarnby::bench

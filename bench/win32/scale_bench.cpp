@@ -114,8 +114,9 @@ struct ScaleRun {
     Frame memory, primer;  // the page and the other pile card, in memory at `origin`
     HeldScreen held;
     StepEngines tarnby, baseline, tarnbyHeld;
-    PageReader reader;               // the reconstruction timed by itself
-    std::vector<std::int32_t> rows;  // the game rows the step reads
+    PageReader reader;         // the reconstruction timed by itself
+    std::vector<Point> reads;  // the game pixels the step reads, in order
+    std::size_t rows = 0;      // the game rows among them
     int afterBatch = 0, rebuildBatch = 0;
     std::vector<double> tarnbyStep, baselineStep, after, capture, rebuild;
     std::string tarnbyAnswer, baselineAnswer;
@@ -161,12 +162,13 @@ int CheckScale(EngineRig& rig, const ScaledPageCase& pc, ScaleRun& run,
                     pc.name, run.map.Dpi(), differ);
         ++failures;
     }
-    const RowRecorder recorder(run.memory, run.map);
+    const ReadRecorder recorder(run.memory, run.map);
     HeldScreen recording(recorder.Recording());
     const std::unique_ptr<PlayEngine> once = rig.NewEngine(recording);
     rig.Reset();
     once->PlayStep(0, run.map.Origin(), run.map.Dpi());
-    run.rows = recorder.GameRows();
+    run.reads = recorder.Reads();
+    run.rows = recorder.Rows().size();
     if (rig.Status() != pc.expectedStatus) {
         std::printf("FAIL %s at %d dpi: the recorded step answered \"%s\"\n", pc.name,
                     run.map.Dpi(), rig.Status().c_str());
@@ -174,7 +176,7 @@ int CheckScale(EngineRig& rig, const ScaledPageCase& pc, ScaleRun& run,
     }
     rig.Reset();
     if (run.Scaled()) {
-        MakeRows(run.reader, run.memory, run.map, run.rows);
+        ReplayReads(run.reader, run.memory, run.map, run.reads);
         const DrawingChoice& c = run.reader.Choice();
         if (!c.decided || !c.fits || c.drawing != PageDrawing::Gpu || !run.reader.Reconstructs()) {
             std::printf("FAIL %s at %d dpi: the reader took the page for the %s drawing%s\n",
@@ -225,11 +227,12 @@ double TimeAfterCapture(EngineRig& rig, const ScaledPageCase& pc, ScaleRun& run,
     return ms;
 }
 
-// The rows the step reads, made by the page reader alone: `n` steps, ms per step.
+// The page reader's part of the step alone (the step's reads replayed from a
+// new capture): `n` steps, ms per step.
 double TimeRebuild(ScaleRun& run, int n) {
     Color sum = 0;
     const double t0 = NowMs();
-    for (int i = 0; i < n; ++i) sum ^= MakeRows(run.reader, run.memory, run.map, run.rows);
+    for (int i = 0; i < n; ++i) sum ^= ReplayReads(run.reader, run.memory, run.map, run.reads);
     const double ms = (NowMs() - t0) / n;
     if (sum == 12345) std::printf(" ");  // keeps the reads from being optimised away
     return ms;
@@ -266,10 +269,11 @@ void PrintHeader(const ScaleOptions& o) {
     std::printf(
         "step = capture + decisions (GetPixel: full-screen copy, one mapped screen pixel a read);"
         "\nafter = Tarnby's step on the page in memory; capture = Tarnby's copy alone; rebuild = "
-        "the rows the step reads made by the page reader alone, once each\n\n");
+        "the page reader's part of the step alone\n(the step's reads replayed from a new capture: "
+        "the rows it makes whole, the pixels it works out alone); rows = game rows read\n\n");
     const std::string scaled = std::to_string(pct) + " %: step ms";
     std::printf("%-21s|%27s |%27s |%18s |%49s\n", "", "100 %: step ms", scaled.c_str(),
-                "Tarnby after us", "Tarnby scaled: rebuild of the step's rows");
+                "Tarnby after us", "Tarnby scaled: the page reader's part");
     std::printf("%-21s| %8s %8s %8s | %8s %8s %8s | %8s %8s | %4s %8s %8s %7s %9s\n", "picture",
                 "GetPixel", "Tarnby", "ratio", "GetPixel", "Tarnby", "ratio", "100 %", "scaled",
                 "rows", "rebuild", "capture", "of step", "/capture");
@@ -325,7 +329,7 @@ PageResult TimePage(const ScaledPageCase& pc, const ScaleOptions& o, PictureWind
     }
     PageResult r;
     r.name = pc.name;
-    r.rows = scaled.rows.size();
+    r.rows = scaled.rows;
     r.baselineStep = Median(scaled.baselineStep);
     r.tarnbyStep = Median(scaled.tarnbyStep);
     r.capture = Median(scaled.capture);
