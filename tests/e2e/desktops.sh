@@ -5,8 +5,11 @@
 # gets a two-monitor display of its own (scripts/xorg-dual.sh) and a fresh Wine
 # server; the game is judged by check_log.py's "desktop" scenario.
 #   tests/e2e/desktops.sh [layout...]    default: right left drag
-#   a display scale: dpi-120, dpi-144, dpi-192 (one 2560 x 1600 monitor of Xvfb, the
-#   prefix's LogPixels set; the game draws its page at that scale like a browser)
+#   a display scale: dpi-120, dpi-144, dpi-168, dpi-192 (one 2560 x 1600 monitor of Xvfb,
+#   the prefix's LogPixels set; the game draws its page at that scale as a browser with a
+#   graphics card does, exact bilinear); dpi-N-DRAWING draws it another way (software: the
+#   browser's software path, bilinear with the fraction cut to 1/16; box; sharp), e.g.
+#   dpi-144-software
 # Build folder: $TARNBY_WIN_BUILD (default out/windows, built first as run.sh does);
 # folders under $TARNBY_E2E_DIR (default a new temp folder, kept); figures in
 # figures.jsonl there; $TARNBY_DESKTOPS_PLAY seconds of play per layout (default 70).
@@ -14,11 +17,14 @@ set -uo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${TARNBY_WIN_BUILD:-$repo/out/windows}"
 all=(right left drag)
-known=(right left drag dpi-120 dpi-144 dpi-192)
+known=(right left drag dpi-120 dpi-144 dpi-168 dpi-192 dpi-144-software)
+# A display scale layout: dpi-<120|144|168|192>, optionally -<drawing of the scaled page>.
+dpi_layout='^dpi-(120|144|168|192)(-(gpu|software|box|sharp))?$'
 layouts=("$@")
 [ ${#layouts[@]} -eq 0 ] && layouts=("${all[@]}")
 for l in "${layouts[@]}"; do
-  [[ " ${known[*]} " == *" $l "* ]] || { echo "unknown layout $l (known: ${known[*]})" >&2; exit 2; }
+  [[ " ${known[*]} " == *" $l "* || $l =~ $dpi_layout ]] ||
+    { echo "unknown layout $l (known: ${known[*]}, or dpi-N-DRAWING)" >&2; exit 2; }
 done
 play_seconds="${TARNBY_DESKTOPS_PLAY:-70}"
 
@@ -140,12 +146,16 @@ on_display() {
 }
 
 # page_monitors LO:HI...: the monitors (screen x ranges) the page area must lie on, in turn.
+# $dpi and $render, when set, are the display scale and the drawing the game must report
+# for its page.
 page_monitors() {
   local ranges=() r
   for r in "$@"; do ranges+=("[${r%%:*}, ${r##*:}]"); done
-  local joined
-  joined=$(IFS=,; echo "${ranges[*]}")
-  echo "{\"monitors\": [$joined]}" >"$dir/layout.json"
+  local json
+  json="{\"monitors\": [$(IFS=,; echo "${ranges[*]}")]"
+  [ -n "${dpi:-}" ] && json+=", \"dpi\": $dpi"
+  [ -n "${render:-}" ] && json+=", \"render\": \"$render\""
+  echo "$json}" >"$dir/layout.json"
 }
 
 # ---- layouts ---------------------------------------------------------------------------------
@@ -184,18 +194,19 @@ layout_drag() {
   check drag
 }
 
-# A display scale on one monitor: Wine's LogPixels for the prefix ($1: 120, 144, 192),
-# the game drawn at that scale like a browser. Needs Tarnby's scaling of its probes.
+# A display scale on one monitor: Wine's LogPixels for the prefix ($1: 120, 144, 168, 192),
+# the game's page drawn at that scale the way the browser does ($2, the game's --render:
+# gpu, software, box or sharp). Tarnby reads the page through its model of that drawing.
 layout_dpi() {
-  local dpi=$1
-  begin "dpi-$dpi"
+  local dpi=$1 render=$2 name=$3
+  begin "$name"
   page_monitors 0:2560
   set_dpi "$dpi"
-  game "${GAME_ARGS[@]}" --pos 40,40
+  game "${GAME_ARGS[@]}" --pos 40,40 --render "$render"
   tarnby $((play_seconds + 15))
   sleep "$play_seconds"
   finish
-  check "dpi-$dpi"
+  check "$name"
   set_dpi 96
 }
 
@@ -217,25 +228,33 @@ on_xvfb() {
 }
 
 started=$SECONDS
+took=()
 for l in "${layouts[@]}"; do
   t0=$SECONDS
   case "$l" in
     right) on_display right layout_right ;;
     left) on_display left layout_left ;;
     drag) on_display right layout_drag ;;
-    dpi-*) on_xvfb layout_dpi "${l#dpi-}" ;;
+    dpi-*)
+      [[ $l =~ $dpi_layout ]]
+      on_xvfb layout_dpi "${BASH_REMATCH[1]}" "${BASH_REMATCH[3]:-gpu}" "$l"
+      ;;
   esac
+  took+=("$l $((SECONDS - t0))")
   echo "   ($l took $((SECONDS - t0)) s)"
 done
 
 say "figures per layout ($((SECONDS - started)) s; folders in $work)"
-python3 - "$figures" <<'PY'
+python3 - "$figures" "${took[@]}" <<'PY'
 import json, sys
+took = dict(t.split() for t in sys.argv[2:])
 for line in open(sys.argv[1]):
     if line.strip():
         r = json.loads(line)
-        print(f"   {r['scenario']:8} levels {r.get('levels', 0)}, clicks {r.get('clicks', 0)}, "
+        print(f"   {r['scenario']:16} {took.get(r['scenario'], '?'):>4} s, "
+              f"levels {r.get('levels', 0)}, clicks {r.get('clicks', 0)}, "
               f"missed (nothing or split) {r.get('missed', 0)}, "
+              f"presses just outside their target {r.get('presses_off_target', 0)}, "
               f"presses outside the page {r.get('presses_outside_page', 0)}")
 PY
 if [ ${#failed[@]} -gt 0 ]; then
