@@ -54,7 +54,7 @@ tests/release/run.sh "$root/out/windows"
 step "Tests of Tarnby.exe under Wine"
 TARNBY_WIN_BUILD="$root/out/windows" tests/wine/run.sh
 
-step "Tests of Tarnby.exe at 120, 144 and 192 dpi (a Wine prefix per scale)"
+step "Tests of Tarnby.exe at 120, 144, 168 and 192 dpi (a Wine prefix per scale)"
 TARNBY_WIN_BUILD="$root/out/windows" tests/wine/dpi_run.sh
 
 for side in right left; do
@@ -66,8 +66,9 @@ done
 step "End-to-end: Tarnby.exe plays the practice game under Wine"
 TARNBY_WIN_BUILD="$root/out/windows" tests/e2e/run.sh
 
-step "End-to-end on other desktops: second monitor right and left, dragged across, 125/150/200 %"
-TARNBY_WIN_BUILD="$root/out/windows" TARNBY_E2E_NO_BUILD=1 tests/e2e/desktops.sh right left drag dpi-120 dpi-144 dpi-192
+step "End-to-end on other desktops: second monitor right and left, dragged across, 125/150/175/200 % drawn as a browser's GPU draws, 150 % as its software path draws"
+TARNBY_WIN_BUILD="$root/out/windows" TARNBY_E2E_NO_BUILD=1 tests/e2e/desktops.sh right left drag \
+  dpi-120 dpi-144 dpi-168 dpi-192 dpi-144-software
 
 step "Soak and faults under Wine (short run; tests/soak/run.sh without --quick plays 10 minutes)"
 TARNBY_WIN_BUILD="$root/out/windows" tests/soak/run.sh --quick
