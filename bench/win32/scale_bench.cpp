@@ -313,8 +313,11 @@ PageResult TimePage(const ScaledPageCase& pc, const ScaleOptions& o, PictureWind
             TimeWholeStep(rig, pc, run, round % 2 == 0);
             TimeWholeStep(rig, pc, run, round % 2 != 0);
             run.after.push_back(TimeAfterCapture(rig, pc, run, run.afterBatch));
-            for (int c = 0; c < kCapturesPerRound; ++c) run.capture.push_back(TimeCapture(run));
+            // The reader's part next to the step after the capture and before the
+            // copies: timed right after them it came out above the whole step
+            // after the capture that it is part of.
             if (run.Scaled()) run.rebuild.push_back(TimeRebuild(run, run.rebuildBatch));
+            for (int c = 0; c < kCapturesPerRound; ++c) run.capture.push_back(TimeCapture(run));
         }
     }
     const ScaleRun& plain = *runs[0];
