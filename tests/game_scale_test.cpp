@@ -65,6 +65,45 @@ TEST(GameMappingTest, EachGamePixelMapsInsideItsOwnFootprint) {
     }
 }
 
+// Presses go to screen pixels wholly inside a button, so that the browser finds
+// them inside whether it hit-tests a pixel's corner or its centre; a button one
+// game pixel wide still gets the pixel whose centre is in it.
+TEST(GameMappingTest, PressesGoToPixelsWhollyInsideTheButton) {
+    const Rect buttons[] = {{328, 74, 510, 112},
+                            {484, 539, 618, 560},
+                            {723, 366, 736, 379},
+                            {335, 455, 336, 531},
+                            {1, 1, 2, 2}};
+    for (int dpi : {96, 110, 120, 144, 168, 192}) {
+        const GameMapping map({-1703, 9}, dpi);
+        for (const Rect& b : buttons) {
+            SCOPED_TRACE(std::to_string(dpi) + " dpi, button at " + std::to_string(b.left));
+            const Rect in = map.Inside(b);
+            ASSERT_GT(in.Width(), 0);
+            ASSERT_GT(in.Height(), 0);
+            if (dpi == 96) {
+                EXPECT_EQ(in, map.ToScreen(b));
+            }
+            // In exact arithmetic: the pixel [X, X + 1) against the button [lo, hi) * dpi / 96.
+            auto check = [dpi](std::int64_t first, std::int64_t end, std::int64_t lo,
+                               std::int64_t hi) {
+                const bool wide = (hi - lo) * dpi >= 2 * 96;
+                for (std::int64_t X = first; X < end; ++X) {
+                    if (wide) {
+                        EXPECT_TRUE(X * 96 >= lo * dpi && (X + 1) * 96 <= hi * dpi) << X;
+                    } else {
+                        EXPECT_TRUE((2 * X + 1) * 96 >= 2 * lo * dpi &&
+                                    (2 * X + 1) * 96 < 2 * hi * dpi)
+                            << X;
+                    }
+                }
+            };
+            check(in.left + 1703, in.right + 1703, b.left, b.right);
+            check(in.top - 9, in.bottom - 9, b.top, b.bottom);
+        }
+    }
+}
+
 TEST(GameMappingTest, ScreenCoordinatesBeyond32BitsAreAStepFault) {
     const GameMapping map({2147483000, 0}, 192);
     EXPECT_THROW(map.ToScreen(800, 0), StepFault);
@@ -132,12 +171,14 @@ TEST(GameScaleTest, EveryScreenIsRecognisedAtEveryScaleAndRendering) {
     for (const ScaleCase& c : AllScaleCases()) {
         SCOPED_TRACE(Describe(c));
         const GameMapping map(c.gameOrigin, c.dpi);
+        // One screen and one reader for the case, as for one browser page whose
+        // screens change: each picture covers the whole page area.
+        fakes::FakeScreen screen({2000, 1300}, Rgb(0, 0, 0), c.screenOrigin);
+        PageReader reader;
         auto recognise = [&](const GamePicture& picture) {
-            fakes::FakeScreen screen({2000, 1300}, Rgb(0, 0, 0), c.screenOrigin);
             picture.DrawOn(screen, c.gameOrigin, c.dpi, c.drawing);
-            PageReader reader;
             const Frame& frame = screen.Capture(PageCaptureArea(map, 816, 600));
-            reader.Begin(frame, map, 0, 816, 600);
+            reader.Begin(frame, map, 1, 816, 600);
             return RecognizeScreen(GameView(frame, map, &reader));
         };
         for (const CascadeRow& row : kCascadeHead) {

@@ -88,7 +88,7 @@ void PlayEngine::PlaySlot() {
         // The click square inside the card, as the screen shows it.
         const std::int32_t x0 = AddOrFault(corner.x, kSlotClickInset);
         const std::int32_t y0 = AddOrFault(corner.y, kSlotClickInset);
-        const Rect square = pace_.map.ToScreen(
+        const Rect square = pace_.map.Inside(
             Rect{x0, y0, AddOrFault(x0, kSlotClickSpan), AddOrFault(y0, kSlotClickSpan)});
         const std::int32_t dx = ScaledDraw(random_.Next(), square.Width());
         const std::int32_t dy = ScaledDraw(random_.Next(), square.Height());

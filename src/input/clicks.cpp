@@ -28,7 +28,7 @@ bool Clicks::ClickAt(std::int32_t x, std::int32_t y, std::int32_t ms) {
 Point Clicks::RandomPointIn(const StepPace& pace, const Button& button) {
     const Rect game{button.x0, button.y0, AddOrFault(button.x0, button.w),
                     AddOrFault(button.y0, button.h)};
-    const Rect screen = pace.map.ToScreen(game);
+    const Rect screen = pace.map.Inside(game);
     const std::int32_t dx = ScaledDraw(random_.Next(), screen.Width());
     const std::int32_t dy = ScaledDraw(random_.Next(), screen.Height());
     return {AddOrFault(screen.left, dx), AddOrFault(screen.top, dy)};

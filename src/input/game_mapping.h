@@ -40,6 +40,28 @@ class GameMapping {
                 Fit(origin_.x + Edge(game.right)), Fit(origin_.y + Edge(game.bottom))};
     }
 
+    // The screen pixels that lie wholly inside a game-pixel rectangle: a press
+    // on any of them is inside it whether the browser hit-tests a pixel's
+    // corner or its centre. An axis too narrow to hold a whole pixel (a game
+    // pixel at a scale a little over 100 %) keeps the pixels whose centres lie
+    // inside, of which there is always one.
+    Rect Inside(const Rect& game) const {
+        auto axis = [this](std::int64_t lo, std::int64_t hi, std::int32_t origin, std::int32_t& a,
+                           std::int32_t& b) {
+            std::int64_t first = CeilEdge(lo), end = FloorDiv(hi * dpi_, kBaseDpi);
+            if (end <= first) {
+                first = -FloorDiv(-(2 * lo * dpi_ - kBaseDpi), 2 * kBaseDpi);
+                end = -FloorDiv(-(2 * hi * dpi_ - kBaseDpi), 2 * kBaseDpi);
+            }
+            a = Fit(origin + first);
+            b = Fit(origin + end);
+        };
+        Rect r;
+        axis(game.left, game.right, origin_.x, r.left, r.right);
+        axis(game.top, game.bottom, origin_.y, r.top, r.bottom);
+        return r;
+    }
+
     // Every screen pixel the game pixel (x, y) covers at least in part.
     Rect Footprint(std::int32_t x, std::int32_t y) const {
         return {Fit(origin_.x + Edge(x)), Fit(origin_.y + Edge(y)),
