@@ -3,7 +3,8 @@
 # UBSan, then built by Clang), the fuzzers for a bounded time, the Windows build,
 # the release checks (PE check, zip, a second build compared byte for byte), and
 # the tests of the real Tarnby.exe under Wine on a virtual display, at other
-# display scales and on two monitors. Installs what
+# display scales and on two monitors, the practice game's screens read back at
+# other scales, and the end-to-end and soak runs. Installs what
 # it needs first. Every build is a preset of CMakePresets.json, in out/<preset>.
 # Settings: TARNBY_FUZZ_SECONDS (per harness, default 60).
 set -euo pipefail
@@ -65,6 +66,9 @@ done
 
 step "End-to-end: Tarnby.exe plays the practice game under Wine"
 TARNBY_WIN_BUILD="$root/out/windows" tests/e2e/run.sh
+
+step "Practice start screens recognised by Tarnby's reader at 125, 150, 175 and 200 % (GPU and software drawing)"
+if ! sim/check_scales.sh "$root/out/windows" "$root/out/check-scales"; then failed+=("scales"); fi
 
 step "End-to-end on other desktops: second monitor right and left, dragged across, 125/150/175/200 % drawn as a browser's GPU draws, 150 % as its software path draws"
 TARNBY_WIN_BUILD="$root/out/windows" TARNBY_E2E_NO_BUILD=1 tests/e2e/desktops.sh right left drag \
