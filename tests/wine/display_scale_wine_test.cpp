@@ -1,5 +1,5 @@
 // The real Tarnby.exe at the display scale of this Wine prefix (LogPixels;
-// tests/wine/dpi_run.sh runs these at 120, 144 and 192 dpi, the normal suite at
+// tests/wine/dpi_run.sh runs these at 120, 144, 168 and 192 dpi, the normal suite at
 // 96): a client area of 128 x 32 design pixels scaled to the DPI, the whole
 // window on the primary screen at its top right, and the Speed editor inside it.
 #include <gtest/gtest.h>
