@@ -369,9 +369,11 @@ std::uint32_t PageReader::LocalPixel(std::int32_t x, std::int32_t y) {
 }
 
 std::uint32_t PageReader::Rounded(const float channels[3]) const {
-    // A drawing that truncates shows every mix half a level low on average; the
-    // weights sum to one, so the answer is too, and gets the half back.
-    const float bias = DrawingRoundsDown(choice_.drawing) ? 0.5f : 0.0f;
+    // A drawing that truncates shows a mix up to a level low, but a flat area
+    // exactly; a quarter of a level back keeps flat colours and mends most
+    // edges (measured on the browser's pictures: 95-98 % of the game pixels
+    // exact against 94 % with nothing back and 30-79 % with half a level).
+    const float bias = DrawingRoundsDown(choice_.drawing) ? 0.25f : 0.0f;
     std::uint32_t word = 0;
     for (int k = 0; k < 3; ++k) {
         const float v = std::clamp(channels[k] + bias, 0.0f, 255.0f);
