@@ -297,13 +297,20 @@ void PageReader::Begin(const Frame& frame, const GameMapping& map, WindowHandle 
         keyed_ = true;
         choice_ = {};
         model_.reset();
+        judgeIn_ = 0;
     }
     usable_ = map.Dpi() != kBaseDpi && Covers(frame, map, gameWidth, gameHeight);
     if (!usable_) return;
-    if (!choice_.decided) {
-        const DrawingChoice seen = ChooseDrawing(frame, map, gameWidth, gameHeight);
+    if (!choice_.decided && judgeIn_ > 0) {
+        --judgeIn_;
+    } else if (!choice_.decided) {
+        DrawingFit fit;
+        const DrawingChoice seen = ChooseDrawing(frame, map, gameWidth, gameHeight, &fit);
         if (seen.drawing != choice_.drawing) model_.reset();
         choice_ = seen;
+        // A page with edges that no drawing explains clearly better than the
+        // others costs about a second capture to judge: not at every step.
+        if (!seen.decided && fit.edges >= kEdgesToDecide) judgeIn_ = kCapturesBetweenJudgements;
     }
 }
 
@@ -377,7 +384,9 @@ std::uint32_t PageReader::Rounded(const float channels[3]) const {
     std::uint32_t word = 0;
     for (int k = 0; k < 3; ++k) {
         const float v = std::clamp(channels[k] + bias, 0.0f, 255.0f);
-        word |= static_cast<std::uint32_t>(std::lround(v)) << (8 * k);
+        // v is at least 0 here: adding a half and cutting rounds it (std::lround
+        // is a library call, and a slow one in MinGW's runtime).
+        word |= static_cast<std::uint32_t>(v + 0.5f) << (8 * k);
     }
     return word;
 }

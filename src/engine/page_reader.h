@@ -74,6 +74,7 @@ class PageReader {
     };
     // A game row read in more places than this in one capture is made whole.
     static constexpr std::uint32_t kLocalReadsPerRow = 12;
+    static constexpr int kCapturesBetweenJudgements = 3;
 
     Color MappedPixel(std::int32_t x, std::int32_t y) const;
     void EnsureModel();
@@ -85,6 +86,7 @@ class PageReader {
     GameMapping map_;
     Key key_;
     bool keyed_ = false;
+    int judgeIn_ = 0;      // captures to let pass before the page is judged again
     bool usable_ = false;  // the frame holds every device pixel of the game area
     DrawingChoice choice_;
     std::unique_ptr<Model> model_;
