@@ -236,7 +236,7 @@ import sys
 o = float(sys.argv[1])
 steps = [(14, "minimize"), (22, "restore"), (29, "move=300,200"), (36, "move=1500,600"),
          (44, "move=60,60"), (51, "page=900x650"), (58, "cover"), (66, "uncover"),
-         (73, "close"), (81, "reopen")]
+         (73, "close"), (83, "reopen")]
 print(";".join(f"{t + o:.2f}:{a}" for t, a in steps))
 PY
 )
@@ -250,6 +250,9 @@ PY
     # Each fault lasts 8 s, longer than any wait of a step (5 s after "Back to
     # map" and "Continue"), so the next tick must have looked. Shorter states,
     # such as the 2 s Wine takes to destroy a closing window, are not checked.
+    # The close lasts 10 s: the window is gone only once Wine has destroyed it
+    # (2 s, more on a busy machine), and 8 s left the game missing for 5.98 s
+    # on a loaded run, under the 6 s this check asks for.
     echo "    status line while the game window was:"
     expect $check watch "$dir/watch.log" minimized "Game minimized" --min-seconds 6 --until 90
     expect $check watch "$dir/watch.log" missing "Game not found" --min-seconds 6 --until 90
