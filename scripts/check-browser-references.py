@@ -21,17 +21,17 @@ as dpi / 96 and per axis as the device size over the picture size.
 Standard library only, so it takes a few seconds per reference and model.
 """
 import argparse
-import importlib.util
 import math
+import runpy
+import types
 import os
 import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location(
-    "browser_reference_picture", os.path.join(HERE, "browser-reference-picture.py"))
-pictures = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(pictures)
+# The picture script's name has hyphens, so it is run as a file, not imported.
+pictures = types.SimpleNamespace(
+    **runpy.run_path(os.path.join(HERE, "browser-reference-picture.py")))
 
 
 def weights(count, source, scale, model):
