@@ -314,11 +314,6 @@ void PageReader::Begin(const Frame& frame, const GameMapping& map, WindowHandle 
     }
 }
 
-void PageReader::Assume(const DrawingChoice& choice) {
-    if (choice_.drawing != choice.drawing) model_.reset();
-    choice_ = choice;
-}
-
 bool PageReader::Reconstructs() const {
     return usable_ && choice_.fits && choice_.drawing != PageDrawing::Sharp;
 }

@@ -54,8 +54,6 @@ class PageReader {
     // A page, origin or scale other than the last one's is judged anew.
     void Begin(const Frame& frame, const GameMapping& map, WindowHandle page,
                std::int32_t gameWidth, std::int32_t gameHeight);
-    // Decides for the drawing given instead of looking at the page (tests, benchmarks).
-    void Assume(const DrawingChoice& choice);
 
     // Game pixel (x, y) as the game drew it; -1 where the capture holds no pixels.
     Color PixelAt(std::int32_t x, std::int32_t y);
