@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release: Tarnby-<version>-win64.zip with Tarnby.exe, PracticeGame.exe,
-# the user guide and SHA256SUMS, from the "windows" preset (MinGW-w64, static).
-# The same commit gives the same zip, byte for byte, in any folder.
+# Readme.txt, CHANGES.txt and SHA256SUMS, from the "windows" preset (MinGW-w64,
+# static), and beside it Tarnby-<version>-win64.zip.sha256, the hash to publish
+# with the zip. The same commit gives the same zip, byte for byte, in any folder.
 #   scripts/release.sh [build folder]     default out/windows (the preset's)
 # Prints the zip's path, size and SHA-256.
 set -euo pipefail
@@ -17,4 +18,5 @@ version=$(sed -n 's/^TARNBY_VERSION_TEXT:INTERNAL=//p' "$build/CMakeCache.txt")
 zip="$build/Tarnby-$version-win64.zip"
 echo "==> $zip"
 echo "    $(stat -c %s "$zip") bytes, SHA-256 $(sha256sum "$zip" | cut -d' ' -f1)"
+echo "    publish beside it: $zip.sha256"
 echo "    Tarnby.exe SHA-256 $(sha256sum "$build/Tarnby.exe" | cut -d' ' -f1)"

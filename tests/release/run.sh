@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Tests of the release, from outside the programs:
-#  1. the PE check of Tarnby.exe (tests/release/check_pe.py, objdump -p);
-#  2. the zip: unpacked, every file there and SHA256SUMS matching (check_zip.py);
+#  0. the plain text made from Markdown for Readme.txt and CHANGES.txt (test_plain_text.py);
+#  1. the PE check of Tarnby.exe and PracticeGame.exe (tests/release/check_pe.py, objdump);
+#  2. the zip: unpacked, every file there and SHA256SUMS matching, the text files
+#     plain Windows text, the zip's hash beside it (check_zip.py);
 #  3. reproducibility: the "windows" preset built a second time in another folder
 #     (another path, time zone, umask and locale), and Tarnby.exe, PracticeGame.exe
 #     and the zip compared by SHA-256 with the first build.
@@ -21,6 +23,9 @@ failures=0
 step() { printf '\n==> %s\n' "$*"; }
 scripts/deps.sh windows >/dev/null || exit 1
 
+step "Readme.txt and CHANGES.txt: the plain text made from Markdown"
+python3 tests/release/test_plain_text.py || failures=$((failures + 1))
+
 step "Release build in $first"
 scripts/release.sh "$first" || exit 1
 version=$(sed -n 's/^TARNBY_VERSION_TEXT:INTERNAL=//p' "$first/CMakeCache.txt")
@@ -31,7 +36,7 @@ python3 tests/release/check_pe.py --version "$version" "$first/Tarnby.exe" || fa
 
 step "The zip as a user unpacks it"
 python3 tests/release/check_zip.py --version "$version" --guide docs/user-guide.md \
-  "$first/$zip_name" || failures=$((failures + 1))
+  --changes docs/changes.md "$first/$zip_name" || failures=$((failures + 1))
 
 if [ -n "${TARNBY_REPRO_DIR:-}" ]; then
   second=$TARNBY_REPRO_DIR
