@@ -1,52 +1,61 @@
 #!/usr/bin/env python3
-"""Writes res/tarnby.ico: a white playing card with a red diamond pip and a
-small dark corner mark, on a transparent ground, at 32 x 32 and 16 x 16.
-Run it again after changing the drawing; the .ico is committed."""
+"""Writes the programs' icons: res/tarnby.ico, a white playing card with a red
+diamond pip and a small dark corner mark, and res/practice_game.ico, the same
+card with a green pip, on a transparent ground at 16, 32, 48 and 256 pixels.
+Run it again after changing the drawing; the .ico files are committed."""
 import os
 import struct
+import zlib
+
+SIZES = (16, 32, 48, 256)
+DARK = (40, 48, 64, 255)
+FACE = (250, 250, 246, 255)
+CLEAR = (0, 0, 0, 0)
+ICONS = {"tarnby.ico": (200, 30, 40, 255), "practice_game.ico": (30, 140, 60, 255)}
 
 
-def draw(size):
-    """Returns rows (top-down) of (r, g, b, a) tuples."""
+def draw(size, pip):
+    """Rows (top-down) of (r, g, b, a). The card is laid out on whole pixels and
+    centred, so its outline is as complete on the right and bottom as on the
+    left and top at every size."""
     s = size / 32.0
-    transparent = (0, 0, 0, 0)
+    border = max(1, round(s))
+    radius = max(2, round(3 * s))
+    width, height = 2 * round(11 * s), size - 2 * max(1, round(s))
+    left, top = (size - width) // 2, (size - height) // 2
+    right, bottom = left + width, top + height
     rows = []
-    # The card: 22 x 30 at 32 px, rounded corners, a dark border.
-    left, top, right, bottom = 5 * s, 1 * s, 27 * s, 31 * s
-    radius = 3 * s
-    cx, cy = 16 * s, 16 * s
     for y in range(size):
         row = []
         for x in range(size):
-            px, py = x + 0.5, y + 0.5
-            inside = left <= px < right and top <= py < bottom
-            # Round the four corners.
-            for ccx, ccy in ((left + radius, top + radius), (right - radius, top + radius),
-                             (left + radius, bottom - radius), (right - radius, bottom - radius)):
-                if abs(px - ccx) <= radius and abs(py - ccy) <= radius:
-                    if (px < left + radius or px > right - radius) and (py < top + radius or py > bottom - radius):
-                        inside = inside and (px - ccx) ** 2 + (py - ccy) ** 2 <= radius ** 2
-            if not inside:
-                row.append(transparent)
+            if not (left <= x < right and top <= y < bottom):
+                row.append(CLEAR)
                 continue
-            border = (px - left < 1.2 * max(s, 0.75) or right - px < 1.2 * max(s, 0.75) or
-                      py - top < 1.2 * max(s, 0.75) or bottom - py < 1.2 * max(s, 0.75))
-            colour = (40, 48, 64, 255) if border else (250, 250, 246, 255)
-            # Red diamond in the middle.
-            if abs(px - cx) / (7 * s) + abs(py - cy) / (10 * s) <= 1.0:
-                colour = (200, 30, 40, 255)
-            # Small dark mark in the top-left corner: a short bar.
-            if 8 * s <= px < 11 * s and 4 * s <= py < 9 * s and not border:
-                colour = (40, 48, 64, 255)
+            # Distance of the pixel's centre from the nearest rounded corner's centre.
+            cx = min(max(x + 0.5, left + radius), right - radius)
+            cy = min(max(y + 0.5, top + radius), bottom - radius)
+            corner = ((x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2) ** 0.5
+            if corner > radius:
+                row.append(CLEAR)
+                continue
+            edge = min(x - left, right - 1 - x, y - top, bottom - 1 - y)
+            colour = DARK if edge < border or corner > radius - border else FACE
+            px, py = x + 0.5 - size / 2, y + 0.5 - size / 2
+            if abs(px) / (7 * s) + abs(py) / (10 * s) <= 1.0:
+                colour = pip
+            if (colour == FACE and left + round(3 * s) <= x < left + round(6 * s) and
+                    top + round(3 * s) <= y < top + round(8 * s)):
+                colour = DARK
             row.append(colour)
         rows.append(row)
     return rows
 
 
-def icon_image(size):
-    rows = draw(size)
+def bmp_image(rows):
+    """A 32-bit icon image: the header with twice the height, colours bottom-up, the mask."""
+    size = len(rows)
     header = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    xor = b''.join(bytes((b, g, r, a)) for row in reversed(rows) for (r, g, b, a) in row)
+    colours = b''.join(bytes((b, g, r, a)) for row in reversed(rows) for (r, g, b, a) in row)
     mask_row_bytes = ((size + 31) // 32) * 4
     mask = b''
     for row in reversed(rows):
@@ -55,21 +64,36 @@ def icon_image(size):
             if a == 0:
                 out[x // 8] |= 0x80 >> (x % 8)
         mask += bytes(out)
-    return header + xor + mask
+    return header + colours + mask
+
+
+def png_image(rows):
+    """A PNG, as icons hold their 256-pixel image (far smaller than a bitmap)."""
+    def chunk(kind, data):
+        return (struct.pack('>I', len(data)) + kind + data +
+                struct.pack('>I', zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    size = len(rows)
+    raw = b''.join(b'\0' + bytes(v for px in row for v in px) for row in rows)
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0))
+            + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
+def icon_file(pip):
+    images = [png_image(draw(n, pip)) if n >= 256 else bmp_image(draw(n, pip)) for n in SIZES]
+    out = struct.pack('<HHH', 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for n, data in zip(SIZES, images):
+        out += struct.pack('<BBBBHHII', n % 256, n % 256, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
+    return out + b''.join(images)
 
 
 def main():
-    sizes = (32, 16)
-    images = [icon_image(n) for n in sizes]
-    out = struct.pack('<HHH', 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    for n, data in zip(sizes, images):
-        out += struct.pack('<BBBBHHII', n, n, 0, 0, 1, 32, len(data), offset)
-        offset += len(data)
-    out += b''.join(images)
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'tarnby.ico')
-    with open(path, 'wb') as f:
-        f.write(out)
+    here = os.path.dirname(os.path.abspath(__file__))
+    for name, pip in ICONS.items():
+        with open(os.path.join(here, name), 'wb') as f:
+            f.write(icon_file(pip))
 
 
 if __name__ == '__main__':

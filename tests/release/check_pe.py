@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Checks a built Tarnby.exe from outside with the toolchain's objdump alone:
-a 64-bit PE for the GUI subsystem, importing only system DLLs, carrying the
-application manifest (DPI awareness, common controls 6, asInvoker) and a
-VERSIONINFO equal to the build's version, and under 1 MB.
+"""Checks a built executable of the release from outside with the toolchain's
+objdump alone: a 64-bit PE for the GUI subsystem, stripped, importing only
+system DLLs, carrying a VERSIONINFO equal to the build's version and naming the
+file, an icon at 16, 32, 48 and 256 pixels whose every image shows the card's
+whole outline, and under 1 MB. With --manifest, also the application manifest
+(DPI awareness, common controls 6, asInvoker) that Tarnby.exe carries.
 
-  check_pe.py --version 19.00 [--objdump x86_64-w64-mingw32-objdump] Tarnby.exe
+  check_pe.py --version 19.00 [--objdump x86_64-w64-mingw32-objdump] [--manifest] Tarnby.exe
 
 Prints one line per check; exits 1 when any fails.
 """
@@ -14,12 +16,15 @@ import re
 import struct
 import subprocess
 import sys
+import zlib
 
 # What Tarnby may import: the system's own DLLs and the C runtime that ships with Windows.
-ALLOWED_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "msvcrt.dll",
-                "ucrtbase.dll"}
+ALLOWED_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "shell32.dll",
+                "msvcrt.dll", "ucrtbase.dll"}
 ALLOWED_DLL_PATTERN = re.compile(r"^api-ms-win-crt-[a-z0-9-]+\.dll$")
 MAX_BYTES = 1024 * 1024
+ICON_SIZES = [16, 32, 48, 256]
+RT_ICON, RT_GROUP_ICON = 3, 14
 
 
 def objdump(tool, *args):
@@ -27,13 +32,84 @@ def objdump(tool, *args):
 
 
 def section_bytes(dump):
-    """The bytes of one section from `objdump -s -j NAME` (lines: address, 4 hex words, text)."""
-    out = bytearray()
+    """The address and bytes of one section from `objdump -s -j NAME` (lines:
+    address, 4 hex words, text)."""
+    out, start = bytearray(), None
     for line in dump.splitlines():
         m = re.match(r"^ ([0-9a-f]+) ((?:[0-9a-f]{2,8} ?){1,4})", line)
         if m:
+            start = int(m.group(1), 16) if start is None else start
             out += bytes.fromhex(m.group(2).replace(" ", ""))
-    return bytes(out)
+    return start or 0, bytes(out)
+
+
+def resources(rsrc, rsrc_rva, kind):
+    """{id: bytes} of one resource type, first language of each, from the
+    resource directory tree (type, name, language) at the start of .rsrc."""
+    def entries(at):
+        named, ids = struct.unpack_from("<HH", rsrc, at + 12)
+        return [struct.unpack_from("<II", rsrc, at + 16 + 8 * k) for k in range(named + ids)]
+
+    found = {}
+    for type_id, type_at in entries(0):
+        if type_id != kind or not type_at & 0x80000000:
+            continue
+        for name, name_at in entries(type_at & 0x7FFFFFFF):
+            _, data_at = entries(name_at & 0x7FFFFFFF)[0]
+            rva, size = struct.unpack_from("<II", rsrc, data_at)
+            found[name] = rsrc[rva - rsrc_rva:rva - rsrc_rva + size]
+    return found
+
+
+def icon_pixels(image):
+    """(width, height, rows of (r, g, b, a)) of an icon image: a PNG, or a
+    32-bit bitmap whose header gives twice the height."""
+    if image.startswith(b"\x89PNG"):
+        w, h, depth, colour = struct.unpack_from(">IIBB", image, 16)
+        if (depth, colour) != (8, 6):
+            return w, h, None
+        at, data = 8, b""
+        while at < len(image):
+            length, kind = struct.unpack_from(">I4s", image, at)
+            data += image[at + 8:at + 8 + length] if kind == b"IDAT" else b""
+            at += 12 + length
+        raw, stride, rows, prior = zlib.decompress(data), 4 * w, [], bytearray(4 * w)
+        for y in range(h):
+            kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+            for i in range(stride):
+                a, b = line[i - 4] if i >= 4 else 0, prior[i]
+                c = prior[i - 4] if i >= 4 else 0
+                p = a + b - c
+                near = a if abs(p - a) <= abs(p - b) and abs(p - a) <= abs(p - c) else (
+                    b if abs(p - b) <= abs(p - c) else c)
+                line[i] = (line[i] + (0, a, b, (a + b) // 2, near)[kind]) & 0xFF
+            rows.append([tuple(line[i:i + 4]) for i in range(0, stride, 4)])
+            prior = line
+        return w, h, rows
+    _, w, h2, _, bits = struct.unpack_from("<IiiHH", image, 0)
+    h = h2 // 2
+    if bits != 32:
+        return w, h, None
+    rows = []
+    for y in reversed(range(h)):
+        at = 40 + y * 4 * w
+        rows.append([(image[at + 4 * x + 2], image[at + 4 * x + 1], image[at + 4 * x],
+                      image[at + 4 * x + 3]) for x in range(w)])
+    return w, h, rows
+
+
+def outline_complete(rows):
+    """Whether the outermost opaque line on each of the four sides is mostly
+    the dark outline (a card whose right or bottom edge was cut off shows its
+    white face there)."""
+    opaque = [(x, y) for y, row in enumerate(rows) for x, p in enumerate(row) if p[3] >= 128]
+    if not opaque:
+        return False
+    xs, ys = [x for x, _ in opaque], [y for _, y in opaque]
+    sides = [[rows[y][x] for y in range(len(rows)) for x in (edge,) if rows[y][x][3] >= 128]
+             for edge in (min(xs), max(xs))]
+    sides += [[p for p in rows[edge] if p[3] >= 128] for edge in (min(ys), max(ys))]
+    return all(sum(max(p[:3]) < 128 for p in side) * 2 > len(side) for side in sides)
 
 
 def utf16_value(rsrc, key):
@@ -55,6 +131,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--version", required=True, help="the version text, e.g. 19.00 (major.minor)")
     ap.add_argument("--objdump", default="x86_64-w64-mingw32-objdump")
+    ap.add_argument("--manifest", action="store_true", help="require Tarnby's manifest")
     ap.add_argument("exe")
     args = ap.parse_args()
     major, minor = (int(x) for x in args.version.split(".")[:2])
@@ -79,13 +156,40 @@ def main():
     check(dlls and not foreign, "imports only system DLLs",
           ", ".join(dlls) + (f" (not allowed: {', '.join(foreign)})" if foreign else ""))
 
+    sections = objdump(args.objdump, "-h", args.exe)
+    symbols = objdump(args.objdump, "-t", args.exe)
+    debug = re.findall(r"^\s*\d+\s+(\.debug\S*)", sections, re.M)
+    symbol_lines = re.findall(r"^\[\s*\d+\]", symbols, re.M)
+    check(not debug and not symbol_lines, "stripped (no debug sections, no symbols)",
+          f"{len(debug)} debug sections, {len(symbol_lines)} symbols")
+
     try:
-        rsrc = section_bytes(objdump(args.objdump, "-s", "-j", ".rsrc", args.exe))
+        rsrc_at, rsrc = section_bytes(objdump(args.objdump, "-s", "-j", ".rsrc", args.exe))
     except subprocess.CalledProcessError:
-        rsrc = b""  # no resource section at all
+        rsrc_at, rsrc = 0, b""  # no resource section at all
+    base = re.search(r"^ImageBase\s+([0-9a-fA-F]+)", headers, re.M)
+    rsrc_rva = rsrc_at - (int(base.group(1), 16) if base else 0)
+
+    groups = resources(rsrc, rsrc_rva, RT_GROUP_ICON) if rsrc else {}
+    images = resources(rsrc, rsrc_rva, RT_ICON) if rsrc else {}
+    check(len(groups) == 1, "carries one icon", f"{len(groups)} icon groups")
+    for group in groups.values():
+        count = struct.unpack_from("<H", group, 4)[0]
+        listed = {}
+        for k in range(count):
+            w, h, _, _, _, _, _, image_id = struct.unpack_from("<BBBBHHIH", group, 6 + 14 * k)
+            listed[w or 256] = images.get(image_id, b"")
+        check(sorted(listed) == ICON_SIZES, "icon sizes", f"{sorted(listed)}, want {ICON_SIZES}")
+        for size, image in sorted(listed.items()):
+            w, h, rows = icon_pixels(image) if image else (0, 0, None)
+            check(rows is not None and (w, h) == (size, size) and outline_complete(rows),
+                  f"icon {size} px: a 32-bit image of its size with the card's whole outline",
+                  f"{w} x {h}")
+
     m = re.search(rb"<\?xml.*?</assembly>", rsrc, re.S)
     manifest = m.group(0).decode("utf-8", "replace") if m else ""
-    check(bool(manifest), "carries an application manifest")
+    if args.manifest:
+        check(bool(manifest), "carries an application manifest")
     if manifest:
         check('level="asInvoker"' in manifest, "manifest: asInvoker")
         check('name="Microsoft.Windows.Common-Controls"' in manifest
@@ -111,6 +215,8 @@ def main():
         fv, pv = utf16_value(rsrc, "FileVersion"), utf16_value(rsrc, "ProductVersion")
         check(fv == f"{major}.{minor}.0.0" and pv == args.version,
               "VERSIONINFO strings", f"FileVersion {fv!r}, ProductVersion {pv!r}")
+        original = utf16_value(rsrc, "OriginalFilename")
+        check(original == os.path.basename(args.exe), "VERSIONINFO names the file", repr(original))
 
     size = os.path.getsize(args.exe)
     check(size < MAX_BYTES, "under 1 MB", f"{size} bytes")

@@ -32,7 +32,11 @@ version=$(sed -n 's/^TARNBY_VERSION_TEXT:INTERNAL=//p' "$first/CMakeCache.txt")
 zip_name="Tarnby-$version-win64.zip"
 
 step "PE check of Tarnby.exe (version $version)"
-python3 tests/release/check_pe.py --version "$version" "$first/Tarnby.exe" || failures=$((failures + 1))
+python3 tests/release/check_pe.py --version "$version" --manifest "$first/Tarnby.exe" ||
+  failures=$((failures + 1))
+step "PE check of PracticeGame.exe (version $version)"
+python3 tests/release/check_pe.py --version "$version" "$first/sim/PracticeGame.exe" ||
+  failures=$((failures + 1))
 
 step "The zip as a user unpacks it"
 python3 tests/release/check_zip.py --version "$version" --guide docs/user-guide.md \
