@@ -26,6 +26,9 @@ DEFAULT_EPOCH = 1733875200
 GUIDE_NAME = "Readme.txt"
 CHANGES_NAME = "CHANGES.txt"
 
+# The guide and the change list are written in Markdown; the zip carries them as
+# plain text that reads well in Notepad: no marks, lines wrapped, tables laid out
+# as aligned columns when they fit and as one short list a row when they do not.
 TEXT_WIDTH = 78  # leaves room below the 80 characters a line that Notepad shows
 NBSP = "\u00a0"
 LIST_ITEM = re.compile(r"^(- |\d+\. )")
