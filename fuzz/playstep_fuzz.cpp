@@ -357,8 +357,8 @@ Point ReadOrigin(ByteReader& in, int mode) {
     };
     switch (mode) {
         case 0: {
-            const std::int32_t x = nearEdge(kScreenW, 848);
-            return {x, nearEdge(kScreenH, 600)};
+            const std::int32_t x = nearEdge(kScreenW, kPageWidth);
+            return {x, nearEdge(kScreenH, kPageHeight)};
         }
         case 1: {
             const std::int32_t x = in.U16() % (kScreenW + 1000) - 900;

@@ -79,9 +79,6 @@ int ChannelDifference(int a, int b) {
     return d;
 }
 
-// The page area Tarnby gives the game: 848 x 600 game pixels.
-constexpr int kPageWidth = 848, kPageHeight = 600;
-
 class SelfTest {
   public:
     SelfTest(const GameOptions& options, double scale, PageDrawing drawing,
@@ -95,8 +92,8 @@ class SelfTest {
           probePoints_(ProbePoints()) {
         if (scale_ > 0) {
             dpi_ = ScaleDpi(scale_);
-            screenWidth_ = tarnby::PageDeviceLength(kPageWidth, dpi_);
-            screenHeight_ = tarnby::PageDeviceLength(kPageHeight, dpi_);
+            screenWidth_ = tarnby::PageDeviceLength(tarnby::kPageWidth, dpi_);
+            screenHeight_ = tarnby::PageDeviceLength(tarnby::kPageHeight, dpi_);
             screen_.resize(static_cast<std::size_t>(screenWidth_) * screenHeight_);
         }
     }
