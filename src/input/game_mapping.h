@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "input/game_window_facts.h"
-#include "input/pacing.h"
+#include "input/step_fault.h"
 #include "platform/types.h"
 
 namespace tarnby {

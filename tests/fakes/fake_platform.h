@@ -14,7 +14,7 @@
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/form.h"
-#include "platform/random.h"
+#include "platform/twister_random.h"
 #include "platform/screen.h"
 
 namespace tarnby::fakes {
