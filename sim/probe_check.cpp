@@ -153,9 +153,8 @@ int main(int argc, char** argv) {
     practice::TarnbyReading reading;
     reading.Begin(frame, {r.left, r.top}, dpi, reinterpret_cast<tarnby::WindowHandle>(page));
     const tarnby::DrawingChoice& choice = reading.Choice();
-    std::printf("recognized=%s\nmapped_recognized=%s\n",
-                practice::RecognisedName(reading.Recognise()),
-                practice::RecognisedName(reading.RecogniseMapped()));
+    std::printf("recognized=%s\nmapped_recognized=%s\n", ScreenName(reading.Recognise()),
+                ScreenName(reading.RecogniseMapped()));
     std::printf("drawing=%s\ndrawing_same=%s\ndrawing_decided=%d\ndrawing_fits=%d\n",
                 std::string(tarnby::PageDrawingName(choice.drawing)).c_str(),
                 SameDrawings(choice.drawing, dpi).c_str(), choice.decided ? 1 : 0,
@@ -188,8 +187,8 @@ int main(int argc, char** argv) {
     auto scanHit = [&](int x, int y) { return ScanHit(At(x, y)); };
     std::vector<RECT> boxes;
     int scanPixels = 0;
-    for (int y = kScanTop; y < kScanTop + kScanStep * kScanRows; ++y)
-        for (int x = kScanLeft; x < kScanLeft + kScanStep * kScanColumns; ++x) {
+    for (int y = kScanTop; y < kScanBottomEnd; ++y)
+        for (int x = kScanLeft; x < kScanRightEnd; ++x) {
             if (!scanHit(x, y)) continue;
             ++scanPixels;
             bool merged = false;
