@@ -24,10 +24,10 @@
 
 #include "app/run_driver.h"
 #include "engine/play_engine.h"
+#include "engine_rig.h"
 #include "fakes/fake_platform.h"
-#include "services/control_window.h"
+#include "input/game_window_facts.h"
 #include "services/status_texts.h"
-#include "settings/settings_store.h"
 
 using namespace tarnby;
 
@@ -357,8 +357,8 @@ Point ReadOrigin(ByteReader& in, int mode) {
     };
     switch (mode) {
         case 0: {
-            const std::int32_t x = nearEdge(kScreenW, 848);
-            return {x, nearEdge(kScreenH, 600)};
+            const std::int32_t x = nearEdge(kScreenW, kPageWidth);
+            return {x, nearEdge(kScreenH, kPageHeight)};
         }
         case 1: {
             const std::int32_t x = in.U16() % (kScreenW + 1000) - 900;
@@ -389,20 +389,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     screen.Wipe();
     ByteReader in(data, size);
 
-    fakes::FakeClock clock;
-    fakes::FakeForm form{clock};
-    fakes::FakeDesktop desktop{clock};
-    fakes::FakeFiles files;
+    testing::EngineFakes rig;
+    fakes::FakeClock& clock = rig.clock;
+    fakes::FakeForm& form = rig.form;
+    fakes::FakeDesktop& desktop = rig.desktop;
     FuzzRandom random;
-    ControlWindow window{form, clock};
-    SettingsStore settings{files};
-    PlayEngine engine{window, settings, screen, desktop, random};
+    PlayEngine engine{rig.window, rig.settings, screen, desktop, random};
 
     const int speed = in.Byte() % 101;
     const std::uint8_t flags = in.Byte();
     const bool worldClass = flags & 1;
-    settings.Set(kSpeedSlot, static_cast<std::uint8_t>(speed));
-    settings.Set(kWorldClassSlot, worldClass ? 1 : 0);
+    rig.Set(static_cast<std::uint8_t>(speed), worldClass);
     static constexpr std::int16_t kReplayStarts[8] = {0, 8, 9, 998, 999, 1000, 32766, 32767};
     engine.SetReplayCount(kReplayStarts[(flags >> 1) & 7]);
     const Point origin = ReadOrigin(in, (flags >> 4) & 3);
@@ -441,7 +438,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
 
-        form.SetMenuCaption(MenuId::Start, "0:00");  // play runs
+        rig.Run();
         form.statusHistory.clear();
         desktop.clicks.clear();
         const int capturesBefore = screen.captures;

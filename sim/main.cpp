@@ -18,6 +18,7 @@
 #include "canvas.h"
 #include "event_log.h"
 #include "game.h"
+#include "game_lookup.h"
 #include "options.h"
 #include "painter.h"
 #include "scaler.h"
@@ -30,7 +31,6 @@ constexpr int kToolbarHeight = 60;
 constexpr UINT_PTR kTickTimerId = 1;
 constexpr UINT kTickTimerMs = 15;
 constexpr wchar_t kFrameClass[] = L"PracticeGameFrame";
-constexpr wchar_t kPageClass[] = L"Chrome_RenderWidgetHostHWND";
 constexpr wchar_t kCoverClass[] = L"PracticeGameCover";
 constexpr wchar_t kClockClass[] = L"PracticeGameClock";
 constexpr std::uint32_t kPageColor = 0xECEEF2;  // RGB(236, 238, 242) as a DIB pixel
@@ -232,7 +232,8 @@ class App {
         ::RegisterClassExW(&wc);
         wc.hIcon = nullptr;
         wc.lpfnWndProc = &App::Proc<&App::PageMessage>;
-        wc.lpszClassName = kPageClass;
+        const std::wstring pageClass = Wide(tarnby::kPageAreaClass);
+        wc.lpszClassName = pageClass.c_str();
         ::RegisterClassExW(&wc);
         wc.lpfnWndProc = &App::Proc<&App::CoverMessage>;
         wc.lpszClassName = kCoverClass;
@@ -255,7 +256,7 @@ class App {
     }
 
     void CreateFrame(int x, int y, int w, int h, bool minimized) {
-        frame_ = ::CreateWindowExW(0, kFrameClass, WindowTitle(opt_.title),
+        frame_ = ::CreateWindowExW(0, kFrameClass, WindowTitle(opt_.title).c_str(),
                                    WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, w, h, nullptr,
                                    nullptr, instance_, this);
         ::ShowWindow(frame_, minimized ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL);
@@ -268,8 +269,9 @@ class App {
     LRESULT FrameMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         switch (msg) {
             case WM_CREATE:
-                page_ = ::CreateWindowExW(0, kPageClass, L"", WS_CHILD | WS_VISIBLE, 0,
-                                          ToolbarHeight(), 10, 10, hwnd, nullptr, instance_, this);
+                page_ = ::CreateWindowExW(0, Wide(tarnby::kPageAreaClass).c_str(), L"",
+                                          WS_CHILD | WS_VISIBLE, 0, ToolbarHeight(), 10, 10, hwnd,
+                                          nullptr, instance_, this);
                 return 0;
             case WM_SIZE: {
                 int w = LOWORD(lp), h = HIWORD(lp);

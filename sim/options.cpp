@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game_lookup.h"
+
 namespace practice {
 namespace {
 
@@ -55,17 +57,9 @@ std::string Narrow(const std::wstring& s) {
     return out;
 }
 
-const wchar_t* WindowTitle(int n) {
-    switch (n) {
-        case 2:
-            return L"Jet Set Solitaire | Free Online Solitaire Game | Pogo - Torch";
-        case 3:
-            return L"undefined - Google Chrome";
-        case 4:
-            return L"undefined - Torch";
-        default:
-            return L"Jet Set Solitaire | Free Online Solitaire Game | Pogo - Google Chrome";
-    }
+std::wstring WindowTitle(int n) {
+    const auto& titles = tarnby::kGameWindowTitles;
+    return Wide(titles[n >= 1 && n <= static_cast<int>(titles.size()) ? n - 1 : 0]);
 }
 
 Options ParseOptions(const std::vector<std::wstring>& args) {
@@ -92,7 +86,8 @@ Options ParseOptions(const std::vector<std::wstring>& args) {
         } else if (a == "--no-desktop-watch") {
             o.watchDesktop = false;
         } else if (a == "--title") {
-            if (need() && (!ParseInt(v, o.title) || o.title < 1 || o.title > 4))
+            if (need() && (!ParseInt(v, o.title) || o.title < 1 ||
+                           o.title > static_cast<int>(tarnby::kGameWindowTitles.size())))
                 o.error = "--title takes 1 to 4";
         } else if (a == "--page") {
             if (need() && (!ParsePair(v, 'x', o.pageWidth, o.pageHeight) || o.pageWidth < 50 ||

@@ -36,7 +36,7 @@ struct Options {
 };
 
 Options ParseOptions(const std::vector<std::wstring>& args);
-const wchar_t* WindowTitle(int n);
+std::wstring WindowTitle(int n);  // title n of the game window (1 to 4)
 std::string Narrow(const std::wstring& s);
 
 }  // namespace practice

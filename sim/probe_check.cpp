@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game_lookup.h"
 #include "probes.h"
 #include "scaler.h"
 #include "tarnby_reading.h"
@@ -114,17 +115,12 @@ int main(int argc, char** argv) {
         else
             points.push_back(argv[i]);
     }
-    const char* titles[] = {"Jet Set Solitaire | Free Online Solitaire Game | Pogo - Google Chrome",
-                            "Jet Set Solitaire | Free Online Solitaire Game | Pogo - Torch",
-                            "undefined - Google Chrome", "undefined - Torch"};
-    HWND game = nullptr;
-    for (const char* t : titles)
-        if ((game = ::FindWindowA(nullptr, t))) break;
+    HWND game = practice::FindGame();
     if (!game) {
         std::printf("error=game-not-found\n");
         return 1;
     }
-    HWND page = ::FindWindowExA(game, nullptr, "Chrome_RenderWidgetHostHWND", nullptr);
+    HWND page = practice::FindPageArea(game);
     if (!page) {
         std::printf("error=no-child\n");
         return 1;
@@ -140,9 +136,9 @@ int main(int argc, char** argv) {
     const tarnby::GameMapping map({r.left, r.top}, dpi);
     // Which window shows at the four corners of the game area.
     std::printf("corners=");
-    const int corners[4][2] = {{1, 1}, {798, 1}, {798, 598}, {1, 598}};
-    for (int i = 0; i < 4; ++i) {
-        tarnby::Point p = map.ToScreen(corners[i][0], corners[i][1]);
+    for (std::size_t i = 0; i < tarnby::kCornerProbes.size(); ++i) {
+        const tarnby::Point corner = tarnby::kCornerProbes[i];
+        tarnby::Point p = map.ToScreen(corner.x, corner.y);
         HWND at = ::WindowFromPoint({p.x, p.y});
         char cls[64] = "none";
         if (at) ::GetClassNameA(at, cls, sizeof cls);
@@ -157,9 +153,8 @@ int main(int argc, char** argv) {
     practice::TarnbyReading reading;
     reading.Begin(frame, {r.left, r.top}, dpi, reinterpret_cast<tarnby::WindowHandle>(page));
     const tarnby::DrawingChoice& choice = reading.Choice();
-    std::printf("recognized=%s\nmapped_recognized=%s\n",
-                practice::RecognisedName(reading.Recognise()),
-                practice::RecognisedName(reading.RecogniseMapped()));
+    std::printf("recognized=%s\nmapped_recognized=%s\n", ScreenName(reading.Recognise()),
+                ScreenName(reading.RecogniseMapped()));
     std::printf("drawing=%s\ndrawing_same=%s\ndrawing_decided=%d\ndrawing_fits=%d\n",
                 std::string(tarnby::PageDrawingName(choice.drawing)).c_str(),
                 SameDrawings(choice.drawing, dpi).c_str(), choice.decided ? 1 : 0,
@@ -192,8 +187,8 @@ int main(int argc, char** argv) {
     auto scanHit = [&](int x, int y) { return ScanHit(At(x, y)); };
     std::vector<RECT> boxes;
     int scanPixels = 0;
-    for (int y = kScanTop; y < kScanTop + kScanStep * kScanRows; ++y)
-        for (int x = kScanLeft; x < kScanLeft + kScanStep * kScanColumns; ++x) {
+    for (int y = kScanTop; y < kScanBottomEnd; ++y)
+        for (int x = kScanLeft; x < kScanRightEnd; ++x) {
             if (!scanHit(x, y)) continue;
             ++scanPixels;
             bool merged = false;

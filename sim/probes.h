@@ -1,31 +1,45 @@
-// The player's view of the game's screens: every probe point, reference colour, tolerance
-// and scan grid it reads, written down from the game's screen layout independently of the
-// practice game's own drawing code, so that checking the drawing against them means
-// something. Used by ProbeCheck (live screen) and by the practice game's self-test (its own
-// off-screen picture). No platform headers.
+// The probe table that ships (engine/game_screens.h) as the practice game's checks
+// read it: the cascade's screens by name and the card-play probes, with the few
+// readings ProbeCheck and the self-test make of them. No number of its own lives
+// here, so the game is checked against exactly what Tarnby.exe looks for.
 #pragma once
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/game_screens.h"
+#include "engine/probe.h"
+
 namespace practice::probes {
 
-// Colours as 24-bit values with red in the low byte; -1 is a read outside the picture.
-struct Rgb3 {
-    int r, g, b;
-};
+namespace screens = tarnby::screens;
+using tarnby::Probe;
 
-inline bool Near(int color, Rgb3 ref, int tol) {
-    int r = color & 255, g = (color >> 8) & 255, b = (color >> 16) & 255;  // -1 splits into 255s
-    return std::abs(r - ref.r) < tol && std::abs(g - ref.g) < tol && std::abs(b - ref.b) < tol;
+// The name of a screen of the cascade; the board (no other screen matched) is "card-play".
+inline const char* ScreenName(screens::Screen screen) {
+    using screens::Screen;
+    switch (screen) {
+        case Screen::BackToGame:
+            return "back-to-game";
+        case Screen::Play:
+            return "play";
+        case Screen::Continue:
+            return "continue";
+        case Screen::CityMap:
+            return "city-map";
+        case Screen::PlayCorner:
+            return "corner-play";
+        case Screen::Ok:
+            return "ok";
+        case Screen::EndOfLevel:
+            return "end-of-level";
+        case Screen::EndGame:
+            return "end-game";
+        case Screen::Board:
+            break;
+    }
+    return "card-play";
 }
-
-struct Probe {
-    int x, y;
-    std::vector<Rgb3> refs;
-    int tol = 7;
-};
 
 struct ScreenTest {
     const char* name;
@@ -34,33 +48,25 @@ struct ScreenTest {
 
 // The screens in the order the player tests them; the first that matches is the screen.
 inline const std::vector<ScreenTest>& Cascade() {
-    static const std::vector<ScreenTest> cascade = {
-        {"back-to-game",
-         {{419, 69, {{46, 145, 216}, {91, 160, 253}}},
-          {419, 116, {{90, 95, 211}, {91, 160, 253}}}}},
-        {"play",
-         {{322, 178, {{190, 173, 230}}},
-          {508, 380, {{0, 58, 106}}},
-          {393, 545, {{255, 255, 255}}}}},
-        {"continue",
-         {{637, 211, {{60, 115, 173}}},
-          {558, 415, {{33, 150, 243}}},
-          {494, 393, {{255, 255, 255}}}}},
-        {"city-map",
-         {{25, 577, {{33, 150, 243}}}, {136, 577, {{33, 150, 243}}}, {43, 559, {{255, 255, 255}}}}},
-        {"corner-play", {{739, 32, {{112, 7, 7}}}, {740, 32, {{195, 163, 163}}}}},
-        {"ok", {{222, 367, {{37, 79, 125}}}, {595, 226, {{60, 115, 173}}}}},
-        {"end-of-level", {{676, 570, {{254, 237, 225}}}, {684, 556, {{33, 56, 86}}}}},
-        {"end-game", {{129, 481, {{221, 124, 155}}}, {129, 482, {{197, 72, 105}}}}},
-    };
+    static const std::vector<ScreenTest> cascade = [] {
+        std::vector<ScreenTest> c;
+        for (const screens::CascadeRow& row : screens::kCascadeHead)
+            c.push_back({ScreenName(row.screen),
+                         {row.probes.begin(), row.probes.begin() + row.probeCount}});
+        c.push_back({ScreenName(screens::Screen::EndOfLevel),
+                     {screens::kEndOfLevel.begin(), screens::kEndOfLevel.end()}});
+        c.push_back({ScreenName(screens::Screen::EndGame),
+                     {screens::kEndGame.begin(), screens::kEndGame.end()}});
+        return c;
+    }();
     return cascade;
 }
 
 template <class Read>
 bool Matches(const Probe& p, Read read) {
-    int c = read(p.x, p.y);
-    for (const Rgb3& ref : p.refs)
-        if (Near(c, ref, p.tol)) return true;
+    const tarnby::Color c = read(p.dx, p.dy);
+    for (std::uint8_t i = 0; i < p.count; ++i)
+        if (tarnby::ColorsNear(c, p.colors[i], p.tolerance)) return true;
     return false;
 }
 
@@ -81,39 +87,44 @@ std::string AllMatches(Read read) {
 }
 
 // End of level.
-inline const Probe kReplayLit{374, 525, {{105, 203, 255}}};
-inline const Probe kReplayGrey{374, 525, {{154, 154, 154}}};
-inline const Probe kContinueLit{550, 525, {{105, 203, 255}}};
+inline constexpr Probe kReplayLit =
+    tarnby::Near(screens::kReplayButtonProbe.x, screens::kReplayButtonProbe.y, screens::kReplayLit);
+inline constexpr Probe kReplayGrey = tarnby::Near(
+    screens::kReplayButtonProbe.x, screens::kReplayButtonProbe.y, screens::kReplayGrey);
+inline constexpr Probe kContinueLit = screens::kEndContinueLit;
 
 // City map.
-inline const Probe kNextCity{632, 434, {{255, 249, 92}}};
-constexpr int kMarkerColor = 10 + 256 * 47 + 65536 * 77;
-constexpr int kMarkerTop = 164, kMarkerBottom = 459, kMarkerLeft = 135, kMarkerRight = 700,
-              kMarkerStep = 5;
+inline constexpr Probe kNextCity = screens::kNextCity;
+using screens::kMarkerBottom;
+using screens::kMarkerColor;
+using screens::kMarkerLeft;
+using screens::kMarkerRight;
+using screens::kMarkerTop;
+inline constexpr int kMarkerStep = screens::kMarkerPitch;
 
 // Card play.
-inline const Probe kFirstClass{612, 464, {{7, 67, 115}}};
-inline const Probe kJetWash{695, 464, {{7, 67, 115}}};
-inline const Probe kPileA{366, 445, {{242, 242, 242}, {228, 204, 70}}, 5};
-inline const Probe kPileB{435, 538, {{242, 242, 242}, {235, 219, 81}, {117, 117, 117}}, 5};
-inline const Probe kThreeStar{465, 33, {{51, 229, 253}}};
-inline const std::vector<Probe> kFixedLayout = {
-    {37, 52, {{0, 7, 30}}}, {38, 52, {{51, 76, 111}}}, {231, 25, {{53, 228, 252}}}};
-constexpr int kDrawX = 343, kDrawY = 537;
-inline const std::vector<Rgb3> kCardBacks = {
-    {141, 33, 56}, {61, 126, 32}, {166, 62, 22}, {165, 33, 126}, {35, 161, 135}, {127, 62, 153},
-    {57, 69, 204}, {111, 2, 23},  {57, 111, 27}, {35, 78, 42},   {149, 106, 6}};
+inline constexpr Probe kFirstClass = screens::kFirstClassAvailable;
+inline constexpr Probe kJetWash = screens::kJetWashAvailable;
+using screens::kFixedLayout;
+using screens::kPileA;
+using screens::kPileB;
+inline constexpr Probe kThreeStar = screens::kThreeStars;
+inline constexpr int kDrawX = screens::kDrawPileProbe.x, kDrawY = screens::kDrawPileProbe.y;
 // Signature point i of the pile card.
-constexpr int SignatureX(int i) { return 425 + i; }
-constexpr int SignatureY(int i) { return 523 + 2 * i; }
-// Top-left corners of the fixed board's card slots, slot 1 first; slot 14 lies on its side.
-constexpr int kSlots[16][2] = {
-    {514, 219}, {436, 219}, {358, 219}, {281, 219}, {281, 180}, {358, 180}, {436, 180}, {514, 180},
-    {514, 136}, {436, 136}, {358, 136}, {281, 136}, {603, 180}, {591, 148}, {203, 219}, {203, 180}};
-// Colour scan: rows 120, 128, ... 416 and columns 0, 8, ... 792, each point moved by 0-7.
-constexpr int kScanTop = 120, kScanRows = 38, kScanLeft = 0, kScanColumns = 100, kScanStep = 8;
-inline bool ScanHit(int c) {
-    return Near(c, {200, 212, 222}, 9) || Near(c, {20, 72, 129}, 7) || Near(c, {66, 0, 0}, 7);
+constexpr int SignatureX(int i) { return screens::kPileSignature[i].x; }
+constexpr int SignatureY(int i) { return screens::kPileSignature[i].y; }
+// The size of the card in slot i (counted from 0); one slot holds a card on its side.
+constexpr tarnby::Size SlotCardSize(int i) {
+    return i + 1 == screens::kSidewaysSlot ? screens::kSidewaysCardSize : screens::kCardSize;
+}
+// Colour scan: every point the jittered scan reaches.
+inline constexpr int kScanTop = screens::kScanTop, kScanLeft = screens::kScanLeft;
+inline constexpr int kScanBottomEnd = screens::kScanBottom + screens::kScanJitter;
+inline constexpr int kScanRightEnd = screens::kScanRight + screens::kScanJitter;
+inline bool ScanHit(tarnby::Color c) {
+    for (const screens::ToleratedColor& ref : screens::kOpenCardColors)
+        if (tarnby::ColorsNear(c, ref.color, ref.tolerance)) return true;
+    return false;
 }
 
 template <class Read>
@@ -131,9 +142,9 @@ bool PilePresent(Read read) {
 // Index of the card back on the draw pile, -1 for none.
 template <class Read>
 int DrawBack(Read read) {
-    int c = read(kDrawX, kDrawY);
-    for (int i = 0; i < static_cast<int>(kCardBacks.size()); ++i)
-        if (Near(c, kCardBacks[i], 7)) return i;
+    const tarnby::Color c = read(kDrawX, kDrawY);
+    for (int i = 0; i < static_cast<int>(screens::kCardBacks.size()); ++i)
+        if (tarnby::ColorsNear(c, screens::kCardBacks[i], tarnby::kDefaultTolerance)) return i;
     return -1;
 }
 
@@ -141,11 +152,14 @@ int DrawBack(Read read) {
 template <class Read>
 std::vector<int> OpenSlots(Read read) {
     std::vector<int> open;
-    for (int i = 0; i < 16; ++i) {
-        int sx = kSlots[i][0], sy = kSlots[i][1], cw = i == 13 ? 94 : 70, ch = i == 13 ? 70 : 94;
-        Rgb3 face{242, 242, 242};
-        if (Near(read(sx + 1, sy + 1), face, 7) && Near(read(sx + cw, sy + ch), face, 7) &&
-            Near(read(sx + 1, sy + ch), face, 7) && Near(read(sx + cw, sy + 1), face, 7))
+    for (int i = 0; i < static_cast<int>(screens::kCardSlots.size()); ++i) {
+        const int sx = screens::kCardSlots[i].x, sy = screens::kCardSlots[i].y;
+        const int cw = SlotCardSize(i).width, ch = SlotCardSize(i).height;
+        auto face = [&](int x, int y) {
+            return tarnby::ColorsNear(read(x, y), screens::kCardFace, tarnby::kDefaultTolerance);
+        };
+        if (face(sx + 1, sy + 1) && face(sx + cw, sy + ch) && face(sx + 1, sy + ch) &&
+            face(sx + cw, sy + 1))
             open.push_back(i + 1);
     }
     return open;

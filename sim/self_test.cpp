@@ -55,7 +55,7 @@ PileCard VisiblePile(const GameState& s) {
 // Every fixed point the player's probes read, on any screen.
 std::vector<std::pair<int, int>> ProbePoints() {
     std::vector<std::pair<int, int>> points;
-    auto add = [&](const Probe& p) { points.push_back({p.x, p.y}); };
+    auto add = [&](const Probe& p) { points.push_back({p.dx, p.dy}); };
     for (const ScreenTest& t : Cascade())
         for (const Probe& p : t.probes) add(p);
     for (const Probe* p : {&kReplayLit, &kContinueLit, &kNextCity, &kFirstClass, &kJetWash, &kPileA,
@@ -64,8 +64,9 @@ std::vector<std::pair<int, int>> ProbePoints() {
     for (const Probe& p : kFixedLayout) add(p);
     points.push_back({kDrawX, kDrawY});
     for (int i = 0; i < 5; ++i) points.push_back({SignatureX(i), SignatureY(i)});
-    for (int i = 0; i < 16; ++i) {
-        int sx = kSlots[i][0], sy = kSlots[i][1], cw = i == 13 ? 94 : 70, ch = i == 13 ? 70 : 94;
+    for (int i = 0; i < static_cast<int>(screens::kCardSlots.size()); ++i) {
+        const int sx = screens::kCardSlots[i].x, sy = screens::kCardSlots[i].y;
+        const int cw = SlotCardSize(i).width, ch = SlotCardSize(i).height;
         for (auto [dx, dy] : {std::pair{1, 1}, {cw, ch}, {1, ch}, {cw, 1}})
             points.push_back({sx + dx, sy + dy});
     }
@@ -78,9 +79,6 @@ int ChannelDifference(int a, int b) {
         d = std::max(d, std::abs(((a >> shift) & 255) - ((b >> shift) & 255)));
     return d;
 }
-
-// The page area Tarnby gives the game: 848 x 600 game pixels.
-constexpr int kPageWidth = 848, kPageHeight = 600;
 
 class SelfTest {
   public:
@@ -95,8 +93,8 @@ class SelfTest {
           probePoints_(ProbePoints()) {
         if (scale_ > 0) {
             dpi_ = ScaleDpi(scale_);
-            screenWidth_ = tarnby::PageDeviceLength(kPageWidth, dpi_);
-            screenHeight_ = tarnby::PageDeviceLength(kPageHeight, dpi_);
+            screenWidth_ = tarnby::PageDeviceLength(tarnby::kPageWidth, dpi_);
+            screenHeight_ = tarnby::PageDeviceLength(tarnby::kPageHeight, dpi_);
             screen_.resize(static_cast<std::size_t>(screenWidth_) * screenHeight_);
         }
     }
@@ -198,7 +196,7 @@ class SelfTest {
         Expect(all == Expected(s), "cascade matched '" + all + "', expected '" + Expected(s) + "'");
         // Tarnby's own recogniser takes the first screen of its cascade; none is the board.
         std::string want = Expected(s).empty() ? "card-play" : Expected(s);
-        std::string recognised = RecognisedName(reading_.Recognise());
+        std::string recognised = ScreenName(reading_.Recognise());
         Expect(recognised == want, "Tarnby recognised '" + recognised + "'");
         bool board = s.screen == Screen::Board && s.overlay == Overlay::None;
         if (!board) lastSignature_.clear();
@@ -259,8 +257,8 @@ class SelfTest {
             if (c.present && c.faceUp) stamps.push_back({c.box.x + 22, c.box.y + 27, 12, 12});
         int stray = 0;
         std::vector<int> hits(stamps.size(), 0);
-        for (int y = kScanTop; y < kScanTop + kScanStep * kScanRows; ++y)
-            for (int x = kScanLeft; x < kScanLeft + kScanStep * kScanColumns; ++x) {
+        for (int y = kScanTop; y < kScanBottomEnd; ++y)
+            for (int x = kScanLeft; x < kScanRightEnd; ++x) {
                 if (!ScanHit(read(x, y))) continue;
                 bool on = false;
                 for (std::size_t i = 0; i < stamps.size(); ++i)

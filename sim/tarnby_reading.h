@@ -1,7 +1,6 @@
 // Reading a captured page the way Tarnby.exe reads it: its own page reader undoes the
-// browser's drawing of a scaled page, and its own recogniser names the screen. The probe
-// table in probes.h stays the independent account of what each screen shows; this is the
-// shipping code's account, for the checker and the self-test to compare with the game.
+// browser's drawing of a scaled page, and its own recogniser names the screen, for the
+// checker and the self-test to compare with the game.
 #pragma once
 
 #include <algorithm>
@@ -11,33 +10,6 @@
 #include "engine/sampling.h"
 
 namespace practice {
-
-// The name probes.h gives the screen Tarnby recognised; the board (no other screen
-// matched) is "card-play".
-inline const char* RecognisedName(tarnby::screens::Screen screen) {
-    using tarnby::screens::Screen;
-    switch (screen) {
-        case Screen::BackToGame:
-            return "back-to-game";
-        case Screen::Play:
-            return "play";
-        case Screen::Continue:
-            return "continue";
-        case Screen::CityMap:
-            return "city-map";
-        case Screen::PlayCorner:
-            return "corner-play";
-        case Screen::Ok:
-            return "ok";
-        case Screen::EndOfLevel:
-            return "end-of-level";
-        case Screen::EndGame:
-            return "end-game";
-        case Screen::Board:
-            break;
-    }
-    return "card-play";
-}
 
 // The game columns Tarnby copies of a page shown at `dpi`: the probe area, and on a
 // scaled page the margin its reader needs beside it.

@@ -1,5 +1,6 @@
 // A play engine over the fakes, with play running, a painted game area and a
-// scripted random source; shared by the engine tests and the benchmark.
+// scripted random source; shared by the engine tests and the benchmark. The
+// timing program and the fuzzer build their engines on the same EngineFakes.
 #pragma once
 
 #include <string>
@@ -14,15 +15,28 @@ namespace tarnby::testing {
 
 inline constexpr float kAlmostOne = kLargestRandom;
 
-struct EngineRig {
+// What a play engine answers to, less its screen and random source: a virtual
+// clock (every wait ends at once), the form, a desktop that records clicks and
+// sends none, and the settings.
+struct EngineFakes {
     fakes::FakeClock clock;
     fakes::FakeForm form{clock};
     fakes::FakeDesktop desktop{clock};
-    fakes::FakeScreen screen;
-    fakes::ScriptedRandom random;
     fakes::FakeFiles files;
     ControlWindow window{form, clock};
     SettingsStore settings{files};
+
+    void Set(std::uint8_t speed, bool worldClass) {
+        settings.Set(kSpeedSlot, speed);
+        settings.Set(kWorldClassSlot, worldClass ? 1 : 0);
+    }
+    void Run() { form.SetMenuCaption(MenuId::Start, "0:00"); }
+    void Stop() { form.SetMenuCaption(MenuId::Start, "&Start"); }
+};
+
+struct EngineRig : EngineFakes {
+    fakes::FakeScreen screen;
+    fakes::ScriptedRandom random;
     PlayEngine engine{window, settings, screen, desktop, random};
     Point origin;
 
@@ -34,13 +48,10 @@ struct EngineRig {
                        Size screenSize = {1024, 768}, Point gameOrigin = {100, 50},
                        Point screenOrigin = {0, 0})
         : screen(screenSize, Rgb(0, 0, 0), screenOrigin), origin(gameOrigin) {
-        settings.Set(kSpeedSlot, speed);
-        settings.Set(kWorldClassSlot, worldClass ? 1 : 0);
+        Set(speed, worldClass);
         Run();
     }
 
-    void Run() { form.SetMenuCaption(MenuId::Start, "0:00"); }
-    void Stop() { form.SetMenuCaption(MenuId::Start, "&Start"); }
     // Stops play during the first event pass `ms` after now.
     void StopAfter(std::int32_t ms) {
         form.At(TickAdd(clock.now, ms), [this] { Stop(); });

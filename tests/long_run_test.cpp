@@ -16,6 +16,7 @@
 
 #include "app_rig.h"
 #include "engine/game_screens.h"
+#include "platform/twister_random.h"
 #include "status_match.h"
 
 // The heap is measured in bytes held through operator new. Under

@@ -8,12 +8,13 @@
 
 #include "engine/page_drawing.h"
 #include "fakes/fake_platform.h"
+#include "input/game_window_facts.h"
 
 namespace tarnby::testing {
 
 class GamePicture {
   public:
-    static constexpr int kWidth = 848, kHeight = 600;
+    static constexpr int kWidth = kPageWidth, kHeight = kPageHeight;
 
     explicit GamePicture(Color background)
         : pixels_(kWidth * kHeight, static_cast<std::uint32_t>(background)) {}

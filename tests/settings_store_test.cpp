@@ -37,7 +37,7 @@ struct StoreFixture : ::testing::Test {
 
 TEST_F(StoreFixture, FirstSaveWritesTheFourSettingsAmong0xFF) {
     store.LoadSettingsFile(kDir);
-    for (const SettingSpec& setting : {kSpeed, kFrequency, kDuration, kWorldClass})
+    for (const SettingRange& setting : {kSpeed, kFrequency, kDuration, kWorldClass})
         store.Correct(setting);
     EXPECT_TRUE(files.files.at(kPath).empty());
     ASSERT_TRUE(store.SaveSettingsFile());

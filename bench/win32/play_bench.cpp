@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "input/clicks.h"
-#include "platform/random.h"
+#include "platform/twister_random.h"
 #include "platform/win32/menu_ids.h"
 #include "platform/win32/win_clock.h"
 #include "platform/win32/win_desktop.h"

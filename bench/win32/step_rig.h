@@ -8,9 +8,8 @@
 #include <string>
 
 #include "engine/play_engine.h"
-#include "fakes/fake_platform.h"
-#include "services/control_window.h"
-#include "settings/settings_store.h"
+#include "engine_rig.h"
+#include "platform/twister_random.h"
 
 namespace tarnby::bench {
 
@@ -22,21 +21,13 @@ inline void PumpMessages() {
     }
 }
 
-// What the play engine answers to: a virtual clock (so every wait ends at
-// once) and a desktop that records clicks and sends none.
-struct EngineRig {
-    fakes::FakeClock clock;
-    fakes::FakeForm form{clock};
-    fakes::FakeDesktop desktop{clock};
-    fakes::FakeFiles files;
+// The engine fakes with the real random source; each picture's engines read their own screen.
+struct EngineRig : testing::EngineFakes {
     TwisterRandom random;
-    ControlWindow window{form, clock};
-    SettingsStore settings{files};
 
     explicit EngineRig(bool worldClass) {
-        settings.Set(kSpeedSlot, 100);
-        settings.Set(kWorldClassSlot, worldClass ? 1 : 0);
-        form.SetMenuCaption(MenuId::Start, "0:00");
+        Set(100, worldClass);
+        Run();
     }
     std::unique_ptr<PlayEngine> NewEngine(IScreenCapture& screen) {
         return std::make_unique<PlayEngine>(window, settings, screen, desktop, random);

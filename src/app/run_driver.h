@@ -3,31 +3,18 @@
 // clock and the Ctrl hot key.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "breaks/break_scheduler.h"
 #include "engine/play_step.h"
 #include "input/game_mapping.h"
+#include "input/game_window_facts.h"
 #include "platform/desktop.h"
 #include "platform/form.h"
 #include "services/control_window.h"
 
 namespace tarnby {
 
-// Searched in this order; the first title found is the game window.
-inline constexpr std::array<const char*, 4> kGameWindowTitles = {
-    "Jet Set Solitaire | Free Online Solitaire Game | Pogo - Google Chrome",
-    "Jet Set Solitaire | Free Online Solitaire Game | Pogo - Torch",
-    "undefined - Google Chrome",
-    "undefined - Torch",
-};
-inline constexpr const char* kPageAreaClass = "Chrome_RenderWidgetHostHWND";
-
-// Game pixels from the game origin: the four points that must show the page
-// area itself, and where the pointer goes as the start cue.
-inline constexpr std::array<Point, 4> kCornerProbes = {{{1, 1}, {798, 1}, {798, 598}, {1, 598}}};
-inline constexpr Point kStartCuePoint = {357, 42};
 inline constexpr std::int32_t kResizeSettleMs = 500;
 
 class RunDriver {

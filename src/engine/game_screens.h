@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/sampling.h"
+#include "engine/probe.h"
 #include "input/button.h"
 #include "services/status_texts.h"
 

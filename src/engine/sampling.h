@@ -1,12 +1,12 @@
-// How the play engine sees the game: one captured frame per step, probes at
-// offsets from the game origin, and the channel-by-channel colour comparison.
+// How the play engine sees the game: one captured frame per step, read in game
+// pixels at offsets from the game origin.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 
 #include "engine/page_reader.h"
+#include "engine/probe.h"
 #include "input/game_mapping.h"
 #include "platform/screen.h"
 #include "platform/types.h"
@@ -20,47 +20,6 @@ inline constexpr std::int32_t kProbeAreaHeight = 600;
 // On a scaled page the step captures this many game columns more (as far as
 // the page goes): undoing the browser's mix at a column needs its neighbours.
 inline constexpr std::int32_t kRedrawMargin = 16;
-
-// True when every channel differs by strictly less than `tolerance`. Channels
-// come from floor divisions of the signed value, so the invalid colour -1
-// reads as 255, 255, 255.
-constexpr bool ColorsNear(Color sample, Color reference, std::int16_t tolerance) {
-    auto channel = [](Color c, int shift) {
-        // An arithmetic shift is the floor division by 256^k.
-        return (c >> shift) & 255;
-    };
-    for (int shift : {0, 8, 16}) {
-        int d = channel(sample, shift) - channel(reference, shift);
-        if (d < 0) d = -d;
-        if (d >= tolerance) return false;
-    }
-    return true;
-}
-
-inline constexpr std::int16_t kDefaultTolerance = 7;
-
-// A probe row: a point and up to three reference colours, any of which matches.
-struct Probe {
-    std::int32_t dx;
-    std::int32_t dy;
-    std::array<Color, 3> colors;
-    std::uint8_t count;
-    std::int16_t tolerance;
-};
-
-constexpr Probe Near(std::int32_t dx, std::int32_t dy, Color c,
-                     std::int16_t tolerance = kDefaultTolerance) {
-    return {dx, dy, {c, 0, 0}, 1, tolerance};
-}
-// Either of up to three colours; braces keep the colours apart from the tolerance.
-constexpr Probe NearAny(std::int32_t dx, std::int32_t dy, std::initializer_list<Color> colors,
-                        std::int16_t tolerance = kDefaultTolerance) {
-    Probe p{dx, dy, {0, 0, 0}, 0, tolerance};
-    for (Color c : colors) {
-        if (p.count < p.colors.size()) p.colors[p.count++] = c;
-    }
-    return p;
-}
 
 // The step's captured picture seen in game pixels. At 100 % a game pixel is
 // the screen pixel at the origin plus its offset. At other scales it is read

@@ -7,15 +7,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "input/pacing.h"
+#include "input/game_window_facts.h"
+#include "input/step_fault.h"
 #include "platform/types.h"
 
 namespace tarnby {
-
-// The page area's size in game pixels; on the screen it is that times the
-// page's DPI / 96.
-inline constexpr int kPageWidth = 848;
-inline constexpr int kPageHeight = 600;
 
 class GameMapping {
   public:

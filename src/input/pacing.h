@@ -7,14 +7,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "input/step_fault.h"
 #include "platform/random.h"
 
 namespace tarnby {
-
-// Thrown inside a play step when it meets a run-time fault (a sum that leaves
-// 32 bits, an index past a list, too many markers or candidates). PlayStep
-// catches it: the step ends silently and the program goes on with the next tick.
-struct StepFault {};
 
 // a + b as a 32-bit signed sum; a sum that does not fit is a step fault.
 inline std::int32_t AddOrFault(std::int32_t a, std::int32_t b) {

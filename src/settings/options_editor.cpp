@@ -11,7 +11,7 @@ namespace {
 // The three editable options: one row each; the commands differ only in their row.
 // The help text is `helpBefore` + the window's caption + `helpAfter`.
 struct OptionRow {
-    const SettingSpec& setting;
+    const SettingRange& setting;
     MenuId menu;
     const char* saved;
     const char* helpBefore;
@@ -98,8 +98,8 @@ void OptionsEditor::scrBar_Change() {
 void OptionsEditor::mnuSave_Click() {
     IForm& form = form_;
     window_.ApplyTheme(kIdleColor);
-    // The scroll bar keeps to 0..100; the clamp only guards the one-byte cell.
-    const int v = std::clamp(form.ScrollValue(), 0, 100);
+    // The scroll bar keeps to 0..kLevelMaximum; the clamp only guards the one-byte cell.
+    const int v = std::clamp(form.ScrollValue(), 0, int{kLevelMaximum});
     form.SetMenuVisible(MenuId::Save, false);
     form.SetScrollEnabled(false);
     form.SetLabelText(LabelId::Option, "");
@@ -109,7 +109,7 @@ void OptionsEditor::mnuSave_Click() {
     form.SetBounds(bounds);
     grownBy_ = 0;
     editing_ = false;
-    form.SetScrollRange(0, 100);
+    form.SetScrollRange(0, kLevelMaximum);
     form.SetMenuVisible(MenuId::Options, true);
     form.SetMenuVisible(MenuId::Start, true);
 

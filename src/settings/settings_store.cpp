@@ -27,11 +27,11 @@ std::int32_t LevelToSeconds(std::int32_t level) {
 
 std::string LevelToClock(std::int32_t level) { return SecondsToClock(LevelToSeconds(level)); }
 
-std::string LevelText(const SettingSpec& setting, int level) {
+std::string LevelText(const SettingRange& setting, int level) {
     return setting.clockText ? LevelToClock(level) : std::to_string(level);
 }
 
-std::string MenuCaption(const SettingSpec& setting, int level) {
+std::string MenuCaption(const SettingRange& setting, int level) {
     return std::string(setting.name) + "  " + LevelText(setting, level);
 }
 
@@ -62,7 +62,7 @@ bool SettingsStore::SaveSettingsFile() {
     return files_.ReplaceAtomically(path_, cells_.data(), cells_.size());
 }
 
-std::uint8_t SettingsStore::Correct(const SettingSpec& setting) {
+std::uint8_t SettingsStore::Correct(const SettingRange& setting) {
     std::uint8_t v = Get(setting.slot);
     if (v > setting.maximum) v = setting.fallback;
     Set(setting.slot, v);

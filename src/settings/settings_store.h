@@ -16,7 +16,7 @@ inline constexpr const char* kSettingsFileName = "Kestrelworks.sav";
 
 // A setting: its cell (counted from 1; the file offset is one less), its
 // range 0..maximum, the value a cell out of range takes, and how the menu names it.
-struct SettingSpec {
+struct SettingRange {
     std::uint16_t slot;
     std::uint8_t maximum;
     std::uint8_t fallback;
@@ -24,10 +24,13 @@ struct SettingSpec {
     bool clockText;  // the level shown as LevelToClock rather than in decimal
 };
 
-inline constexpr SettingSpec kSpeed{920, 100, 90, "Speed", false};
-inline constexpr SettingSpec kFrequency{241, 100, 0, "Frequency", true};
-inline constexpr SettingSpec kDuration{248, 100, 0, "Duration", true};
-inline constexpr SettingSpec kWorldClass{242, 1, 0, "World Class", false};
+// The top level of the three settings the scroll bar edits (Speed, Frequency, Duration).
+inline constexpr std::uint8_t kLevelMaximum = 100;
+
+inline constexpr SettingRange kSpeed{920, kLevelMaximum, 90, "Speed", false};
+inline constexpr SettingRange kFrequency{241, kLevelMaximum, 0, "Frequency", true};
+inline constexpr SettingRange kDuration{248, kLevelMaximum, 0, "Duration", true};
+inline constexpr SettingRange kWorldClass{242, 1, 0, "World Class", false};
 
 inline constexpr std::uint16_t kSpeedSlot = kSpeed.slot;
 inline constexpr std::uint16_t kFrequencySlot = kFrequency.slot;
@@ -51,9 +54,9 @@ std::int32_t LevelToSeconds(std::int32_t level);
 std::string LevelToClock(std::int32_t level);
 
 // A level as the menu and the status line show it: "90", or "1:05" for the clock settings.
-std::string LevelText(const SettingSpec& setting, int level);
+std::string LevelText(const SettingRange& setting, int level);
 // The menu caption of a setting at a level: "Speed  90", "Frequency  1:05".
-std::string MenuCaption(const SettingSpec& setting, int level);
+std::string MenuCaption(const SettingRange& setting, int level);
 
 enum class SettingsLoad {
     Read,        // the file's 1024 cells are in use
@@ -82,7 +85,7 @@ class SettingsStore {
         if (InRange(slot)) cells_[slot - 1] = value;
     }
     // Puts a stored value above the setting's maximum back to its fallback, in memory only.
-    std::uint8_t Correct(const SettingSpec& setting);
+    std::uint8_t Correct(const SettingRange& setting);
     Settings Current() const;
 
   private:

@@ -35,6 +35,7 @@
 #include <string>
 
 #include "platform/win32/menu_ids.h"
+#include "sim/game_lookup.h"
 
 namespace {
 
@@ -50,24 +51,11 @@ constexpr ULONGLONG kSyncEveryMs = 2000;
 constexpr ULONGLONG kCursorPollMs = 4;
 constexpr ULONGLONG kGoneEndsWatchMs = 500;
 
-constexpr const wchar_t* kGameTitles[] = {
-    L"Jet Set Solitaire | Free Online Solitaire Game | Pogo - Google Chrome",
-    L"Jet Set Solitaire | Free Online Solitaire Game | Pogo - Torch", L"undefined - Google Chrome",
-    L"undefined - Torch"};
-
 HWND FindTarnby() { return ::FindWindowW(kMainWindowClass, nullptr); }
-
-HWND FindGame() {
-    for (const wchar_t* title : kGameTitles)
-        if (HWND game = ::FindWindowW(nullptr, title)) return game;
-    return nullptr;
-}
 
 // Posts `key` to the game's page area; true when the game's window was there.
 bool PostMark(WPARAM key) {
-    HWND game = FindGame();
-    HWND page =
-        game ? ::FindWindowExW(game, nullptr, L"Chrome_RenderWidgetHostHWND", nullptr) : nullptr;
+    HWND page = practice::FindPageArea(practice::FindGame());
     return page != nullptr && ::PostMessageW(page, WM_KEYDOWN, key, 1) &&
            ::PostMessageW(page, WM_KEYUP, key, 0xC0000001);
 }
@@ -273,7 +261,7 @@ int wmain(int argc, wchar_t** argv) {
         return ChooseStart(command == L"start" ? "start" : "pause");
     if (command == L"quit") return Post(kCmdQuit) ? 0 : 1;
     if (command == L"close-game") {
-        HWND game = FindGame();
+        HWND game = practice::FindGame();
         return game != nullptr && ::PostMessageW(game, WM_CLOSE, 0, 0) ? 0 : 1;
     }
     if (command == L"status") {

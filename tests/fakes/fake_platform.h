@@ -14,8 +14,8 @@
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/form.h"
-#include "platform/random.h"
 #include "platform/screen.h"
+#include "platform/twister_random.h"
 
 namespace tarnby::fakes {
 

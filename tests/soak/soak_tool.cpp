@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "platform/win32/menu_ids.h"
+#include "sim/game_lookup.h"
 
 namespace {
 
@@ -313,27 +314,16 @@ int Sampling(int argc, wchar_t** argv) {
 
 // The game window as Tarnby's main tick sees it: missing, minimised, no page
 // area, or where its frame and page area are and whether a corner probe is covered.
-HWND FindGame() {
-    static const wchar_t* const kTitles[] = {
-        L"Jet Set Solitaire | Free Online Solitaire Game | Pogo - Google Chrome",
-        L"Jet Set Solitaire | Free Online Solitaire Game | Pogo - Torch",
-        L"undefined - Google Chrome", L"undefined - Torch"};
-    HWND game = nullptr;
-    for (const wchar_t* title : kTitles)
-        if ((game = ::FindWindowW(nullptr, title)) != nullptr) break;
-    return game;
-}
-
 std::string GameState() {
-    HWND game = FindGame();
+    HWND game = practice::FindGame();
     if (game == nullptr) return "missing";
     if (::IsIconic(game)) return "minimized";
-    HWND page = ::FindWindowExW(game, nullptr, L"Chrome_RenderWidgetHostHWND", nullptr);
+    HWND page = practice::FindPageArea(game);
     if (page == nullptr) return "no-page";
     RECT r{};
     ::GetWindowRect(page, &r);
     int covered = 0;
-    for (const POINT probe : {POINT{1, 1}, POINT{798, 1}, POINT{798, 598}, POINT{1, 598}}) {
+    for (const tarnby::Point probe : tarnby::kCornerProbes) {
         if (::WindowFromPoint(POINT{r.left + probe.x, r.top + probe.y}) != page) ++covered;
     }
     char text[96];
@@ -513,9 +503,7 @@ int wmain(int argc, wchar_t** argv) {
     // Only the page area's own thread may destroy it; a child window that is
     // told to close does so there (DefWindowProc's answer to WM_CLOSE).
     if (command == L"destroy-page") {
-        HWND game = FindGame();
-        HWND page = game ? ::FindWindowExW(game, nullptr, L"Chrome_RenderWidgetHostHWND", nullptr)
-                         : nullptr;
+        HWND page = practice::FindPageArea(practice::FindGame());
         return page != nullptr && ::PostMessageW(page, WM_CLOSE, 0, 0) ? 0 : 1;
     }
     // The close box: ends Tarnby in any state (Quit sits in a menu that play disables).

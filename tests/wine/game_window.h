@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "sim/game_lookup.h"
 
 namespace tarnby::winetest {
 
@@ -41,8 +42,6 @@ inline void PumpFor(DWORD ms) {
     WaitPumping([] { return false; }, ms);
 }
 
-inline constexpr const wchar_t* kGameTitle =
-    L"Jet Set Solitaire | Free Online Solitaire Game | Pogo - Google Chrome";
 inline constexpr int kToolbarHeight = 60;
 inline constexpr COLORREF kPageColor = RGB(200, 120, 40);
 
@@ -54,12 +53,12 @@ class GameWindow {
         RegisterOnce(instance);
         RECT r{0, 0, pageWidth, pageHeight + kToolbarHeight};
         ::AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0);
-        frame_ = ::CreateWindowExW(0, kFrameClass, kGameTitle, WS_OVERLAPPEDWINDOW, x, y,
-                                   r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance,
-                                   nullptr);
-        page_ = ::CreateWindowExW(0, L"Chrome_RenderWidgetHostHWND", L"", WS_CHILD | WS_VISIBLE, 0,
-                                  kToolbarHeight, pageWidth, pageHeight, frame_, nullptr, instance,
-                                  nullptr);
+        frame_ = ::CreateWindowExW(0, kFrameClass, practice::Wide(kGameWindowTitles[0]).c_str(),
+                                   WS_OVERLAPPEDWINDOW, x, y, r.right - r.left, r.bottom - r.top,
+                                   nullptr, nullptr, instance, nullptr);
+        page_ = ::CreateWindowExW(0, practice::Wide(kPageAreaClass).c_str(), L"",
+                                  WS_CHILD | WS_VISIBLE, 0, kToolbarHeight, pageWidth, pageHeight,
+                                  frame_, nullptr, instance, nullptr);
         ::ShowWindow(frame_, SW_SHOWNOACTIVATE);
         ::UpdateWindow(frame_);
         PumpFor(50);
@@ -104,7 +103,7 @@ class GameWindow {
     // The page area follows the window's size, below the toolbar.
     static LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (msg == WM_SIZE) {
-            HWND page = ::FindWindowExW(hwnd, nullptr, L"Chrome_RenderWidgetHostHWND", nullptr);
+            HWND page = practice::FindPageArea(hwnd);
             if (page != nullptr) {
                 const int height =
                     HIWORD(lParam) > kToolbarHeight ? HIWORD(lParam) - kToolbarHeight : 0;
@@ -129,7 +128,8 @@ class GameWindow {
         page.lpfnWndProc = ::DefWindowProcW;
         page.hInstance = instance;
         page.hbrBackground = ::CreateSolidBrush(kPageColor);
-        page.lpszClassName = L"Chrome_RenderWidgetHostHWND";
+        const std::wstring pageClass = practice::Wide(kPageAreaClass);
+        page.lpszClassName = pageClass.c_str();
         ::RegisterClassW(&page);
     }
 

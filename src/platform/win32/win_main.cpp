@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "app/main_window.h"
-#include "platform/random.h"
+#include "platform/twister_random.h"
 #include "platform/win32/menu_ids.h"
 #include "platform/win32/scoped_win.h"
 #include "platform/win32/win_clock.h"
