@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/run_driver.h"
 #include "input/game_mapping.h"
+#include "input/game_window_facts.h"
 #include "platform/form.h"
 #include "services/status_texts.h"
 #include "tarnby_version.h"
