@@ -138,6 +138,18 @@ wait_status() {  # text seconds: true once the status line reads exactly text
   return 1
 }
 
+expect_status() {  # text seconds: the status line comes to read text within that time
+  if wait_status "$1" "$2"; then pass "status \"$1\""
+  else fail "status was \"$(remote status)\", not \"$1\""; fi
+}
+
+# freeze_and_choose COMMAND: the run's folder read-only, then COMMAND of Tarnby's menu.
+freeze_and_choose() {
+  freeze "$dir"
+  writable "$dir" && fail "could not make $dir read-only"
+  tool menu "$1" >/dev/null
+}
+
 stop_all() {
   tool close >/dev/null 2>&1
   remote close-game >/dev/null 2>&1
@@ -307,7 +319,14 @@ scenario_resolution() {
   step "Screen resolution changed while Tarnby plays (Wine virtual desktop)"
   local desktop_pid
   spawn desktop_pid "$out" wine explorer /desktop=soak,1920x1080 >"$out/desktop.out" 2>&1
-  sleep 2
+  # Programs launched into the desktop before its explorer made it a virtual one land on a
+  # plain desktop of that name, where every ChangeDisplaySettings fails with -2 (bad
+  # mode): wait for its window, which took 14 s on a busy machine with a cold server.
+  if ! wait_for 90 eval 'xdotool search --name "^soak - Wine desktop$" >/dev/null 2>&1'; then
+    fail "the Wine virtual desktop did not come up"
+    wait_pid "$desktop_pid" 0
+    return
+  fi
   in_desk=("$soaktool" launch soak)
   new_run resolution
   local t0
@@ -371,11 +390,8 @@ scenario_settings() {
   start_game 120
   start_tarnby || return
   play_then_pause 8
-  freeze "$dir"
-  writable "$dir" && fail "could not make $dir read-only"
-  tool menu world >/dev/null
-  if wait_status "Settings not saved" 10; then pass "status \"Settings not saved\""
-  else fail "status was \"$(remote status)\", not \"Settings not saved\""; fi
+  freeze_and_choose world
+  expect_status "Settings not saved" 10
   expect alive_and_answering || fail "Tarnby is not answering"
   settings_kept
   if ls "$dir" | grep -qi '\.tmp$\|^tby'; then fail "a temporary file was left: $(ls "$dir")"; fi
@@ -395,8 +411,7 @@ scenario_settings() {
   tool menu speed >/dev/null
   wait_status "90" 10 || fail "the Speed editor did not open (status \"$(remote status)\")"
   tool menu save >/dev/null
-  if wait_status "Settings not saved" 10; then pass "status \"Settings not saved\""
-  else fail "status was \"$(remote status)\", not \"Settings not saved\""; fi
+  expect_status "Settings not saved" 10
   expect alive_and_answering || fail "Tarnby is not answering"
   wait_pid "$lock_pid" 20
   settings_kept
@@ -416,11 +431,8 @@ scenario_picture() {
   start_game 60
   start_tarnby || return
   play_then_pause 6
-  freeze "$dir"
-  writable "$dir" && fail "could not make $dir read-only"
-  tool menu picture >/dev/null
-  if wait_status "Picture not saved" 15; then pass "status \"Picture not saved\""
-  else fail "status was \"$(remote status)\", not \"Picture not saved\""; fi
+  freeze_and_choose picture
+  expect_status "Picture not saved" 15
   local facts
   facts=$(tool window)
   if [[ "$facts" == *"visible=1"* ]]; then pass "window shown again ($facts)"; else fail "window not shown: $facts"; fi
