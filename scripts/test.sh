@@ -4,7 +4,7 @@
 # non-zero when any stage failed. Installs what it needs first.
 #   scripts/test.sh               every stage; the native builds and fuzzers (niced) beside
 #                                 the stages under Wine, which wait on the clock more than
-#                                 the CPU and run four at a time after the Windows build
+#                                 the CPU and run three at a time after the Windows build
 #   scripts/test.sh --quick       format, layers, native tests (GCC), the Windows build and
 #                                 a short end-to-end run of Tarnby.exe under Wine
 #   scripts/test.sh --stage NAME  one stage (more with more --stage), output on the terminal
@@ -74,7 +74,7 @@ stage_clang() { unit_tests clang; }
 stage_fuzz() { scripts/fuzz.sh "${TARNBY_FUZZ_SECONDS:-60}"; }
 stage_windows() {
   scripts/deps.sh windows && cmake --preset windows >/dev/null && cmake --build --preset windows &&
-    cmake --build --preset release
+    cmake --build --preset windows --target tarnby_wine_tests && cmake --build --preset release
 }
 stage_release() { tests/release/run.sh "$build"; }
 stage_wine() { tests/wine/run.sh; }
@@ -133,7 +133,7 @@ lane() {
       rc=$?
     fi
     # A stage under Wine removes its prefix once it passed (a failed one is kept to look at).
-    [ $rc -eq 0 ] && rm -rf "$logs/prefix-$name" "$logs/prefix-$name"-*
+    [ $rc -eq 0 ] && rm -rf "$logs/prefix-$name"{,-*,.lock,.init.lock}
     echo "$rc $((SECONDS - t0))" >"$logs/$name.result"
     printf '   %s %-15s %s (%d s, at %d s)\n' "$(date +%H:%M:%S)" "$name" \
       "$([ $rc -eq 0 ] && echo ok || echo FAILED)" $((SECONDS - t0)) $((SECONDS - started))
@@ -234,15 +234,14 @@ else
   printf '==> Full run: %s (logs in out/test)\n' "${order[*]}"
   # The builds and fuzzers use the CPU; niced, so that the stages under Wine, which watch
   # a program play in real time, keep their pace.
-  (renice -n 10 $BASHPID >/dev/null; lane format layers native sanitize clang fuzz &&
+  (renice -n 19 $BASHPID >/dev/null; lane format layers native sanitize clang fuzz &&
     after windows && lane release) &
   (
     make_template &
     lane windows
     wait
-    lane e2e scales wine-dpi &
-    lane desktops monitors-right monitors-left wine &
-    lane soak &
+    lane e2e scales wine-dpi wine &
+    lane desktops monitors-right monitors-left soak &
     lane desktops-dpi &
     wait
   ) &
