@@ -240,9 +240,9 @@ else
     make_template &
     lane windows
     wait
-    lane e2e scales wine-dpi wine &
+    lane e2e scales wine-dpi &
     lane desktops monitors-right monitors-left soak &
-    lane desktops-dpi &
+    lane desktops-dpi wine &
     wait
   ) &
   wait
