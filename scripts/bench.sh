@@ -25,29 +25,24 @@ dpi="${TARNBY_BENCH_DPI:-144}"
 parts="${*:-native steps scale waits clicks play}"
 mkdir -p "$out"
 status=0
+. "$repo/scripts/lib.sh"
 has() { case " $parts " in *" $1 "*) return 0 ;; esac; return 1; }
 
 if has native; then
     echo "== native benchmark of the decision logic ($native)"
-    (cd "$repo" && cmake --preset bench -B "$native") >"$out/native-configure.log" 2>&1 &&
-        cmake --build "$native" -j2 --target tarnby_bench >"$out/native-build.log" 2>&1 ||
-        { cat "$out/native-build.log"; exit 1; }
+    build_preset bench "$native" tarnby_bench || exit 1
     "$native/tarnby_bench" --benchmark_min_time=0.2 >"$out/native.txt" 2>&1 || status=1
     cat "$out/native.txt"
 fi
 
 if has steps || has scale || has waits || has clicks || has play; then
     echo "== Windows build ($win)"
-    (cd "$repo" && cmake --preset windows -B "$win") >"$out/win-configure.log" 2>&1 &&
-        cmake --build "$win" -j2 --target Tarnby PracticeGame TarnbyTiming EmptyWindow SpinWait \
-            >"$out/win-build.log" 2>&1 || { tail -30 "$out/win-build.log"; exit 1; }
+    build_preset windows "$win" Tarnby PracticeGame TarnbyTiming EmptyWindow SpinWait || exit 1
 
     # A fixed 1920x1080 virtual screen, whatever display this shell has.
-    export TARNBY_FORCE_XVFB=1 TARNBY_SCREEN=1920x1080x24 TARNBY_WINE_LOGDIR="$out/wine"
-    . "$repo/scripts/wine-env.sh"
-    wine_env_up || { wine_env_down; exit 1; }
-    trap 'wine_env_down' EXIT
-    trap 'exit 130' INT TERM
+    export TARNBY_SCREEN=1920x1080x24 TARNBY_WINE_LOGDIR="$out/wine"
+    on_exit_clean
+    env_up xvfb || exit 1
     # Our own wineserver, kept for 5 s after the last program ends; found by
     # its working folder, which Wine names after the prefix's device and inode.
     wineserver -p5

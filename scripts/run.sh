@@ -16,48 +16,26 @@ seed=${TARNBY_SEED:-$RANDOM}
 build=${TARNBY_WIN_BUILD:-$root/out/windows}
 
 step() { printf '==> %s\n' "$*"; }
-
-step "Checking the cross compiler, Wine and the virtual display"
-scripts/deps.sh windows
+. scripts/lib.sh
 
 step "Building Tarnby.exe and the practice game (preset windows, MinGW-w64, static)"
-cmake --preset windows -B "$build" >/dev/null
-cmake --build "$build" -j2 --target Tarnby PracticeGame TarnbyRemote >/dev/null
+build_preset windows "$build" Tarnby PracticeGame TarnbyRemote
 
 run=$(mktemp -d /tmp/tarnby-run.XXXXXX)
 cp "$build/Tarnby.exe" "$run/"
 # Breaks off, so that the run shows play.
-scripts/write-settings.py "$run/Kestrelworks.sav" --speed "$speed" --world-class "$world" \
-  --frequency 0 --duration 0
+settings_file "$run/Kestrelworks.sav" "$speed" "$world" 0 0
 log="$run/game.log"
 shot="$run/desktop.png"
 
-. scripts/wine-env.sh
-wine_env_up
-game_pid=""
-tarnby_pid=""
-# On the way out, whatever this script started (by id), then the Wine environment.
-cleanup() {
-  local p
-  for p in $game_pid $tarnby_pid; do kill "$p" 2>/dev/null || true; done
-  wine_env_down
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+on_exit_clean
+env_up any
 
 step "Starting the practice game (seed $seed) and Tarnby (Speed $speed, World Class $world) on display $DISPLAY"
-(cd "$run" && exec wine "$build/sim/PracticeGame.exe" --seed "$seed" --focus --log "$log" \
-  --duration $((seconds + 15)) >"$run/game.out" 2>&1) &
-game_pid=$!
-(cd "$run" && exec wine "$run/Tarnby.exe" >"$run/tarnby.out" 2>&1) &
-tarnby_pid=$!
-# Never pipe wine's output (its service processes keep a pipe open): via a file.
-remote() {
-  local rc=0
-  wine "$build/tests/e2e/TarnbyRemote.exe" "$@" >"$run/remote.out" 2>>"$run/remote.err" || rc=$?
-  tr -d '\r' <"$run/remote.out"
-  return $rc
-}
+spawn game_pid "$run" wine "$build/sim/PracticeGame.exe" --seed "$seed" --focus --log "$log" \
+  --duration $((seconds + 15)) >"$run/game.out" 2>&1
+spawn tarnby_pid "$run" wine "$run/Tarnby.exe" >"$run/tarnby.out" 2>&1
+remote() { wine_out "$run/remote.out" "$run/remote.err" "$build/tests/e2e/TarnbyRemote.exe" "$@"; }
 remote wait 60 >/dev/null
 sleep 1
 
@@ -76,10 +54,8 @@ sleep 1
 printf '    status: %s\n' "$(remote status)"
 remote quit >/dev/null || true
 remote close-game >/dev/null || true
-wine_env_wait_pid "$tarnby_pid" 10
-wine_env_wait_pid "$game_pid" 10
-game_pid=""
-tarnby_pid=""
+wait_pid "$tarnby_pid" 10
+wait_pid "$game_pid" 10
 
 step "What the practice game saw"
 python3 - "$log" <<'PY'

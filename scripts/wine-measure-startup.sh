@@ -7,13 +7,9 @@ set -u
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 exe="$(realpath "${1:-$repo/out/windows/Tarnby.exe}")"
 runs="${2:-5}"
-. "$repo/scripts/wine-env.sh"
-wine_env_up || { wine_env_down; exit 1; }
-keep=""
-pid=""
-# On the way out: the programs started here (by id), then the Wine environment.
-trap 'for p in $pid $keep; do kill "$p" 2>/dev/null; done; wine_env_down' EXIT
-trap 'exit 130' INT TERM
+. "$repo/scripts/lib.sh"
+on_exit_clean
+env_up any || exit 1
 
 work="$(mktemp -d /tmp/tarnby-measure.XXXXXX)"
 cp "$exe" "$work/Tarnby.exe"
@@ -25,16 +21,14 @@ one_run() {
     rm -f "$work/Kestrelworks.sav"
     local start end
     start=$(now_ms)
-    wine "$work/Tarnby.exe" >"$work/wine.log" 2>&1 &
-    pid=$!
+    spawn pid "$work" wine "$work/Tarnby.exe" >"$work/wine.log" 2>&1
     for _ in $(seq 1 1000); do
         xdotool search --onlyvisible --name '^Tarnby$' >/dev/null 2>&1 && break
         sleep 0.01
     done
     end=$(now_ms)
     echo $((end - start))
-    wine_env_wait_pid "$pid" 0
-    pid=""
+    wait_pid "$pid" 0
 }
 
 echo "cold (no Wine process running):"
@@ -44,13 +38,11 @@ for _ in $(seq 1 "$runs"); do
 done
 
 echo "warm (another Wine program running):"
-wine notepad >"$work/keepalive.log" 2>&1 &
-keep=$!
+spawn keep "$work" wine notepad >"$work/keepalive.log" 2>&1
 sleep 2
 for _ in $(seq 1 "$runs"); do
     one_run
     sleep 0.5
 done
-wine_env_wait_pid "$keep" 0
-keep=""
+wait_pid "$keep" 0
 rm -rf "$work"

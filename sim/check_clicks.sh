@@ -18,16 +18,8 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 log="$out/game.log"
 rm -f "$log"
 
-pid=""
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  fi
-  pid=""
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+on_exit_clean
 
 # game point | what the click must hit; the last one leaves the title screen. 381,541 and
 # 377,561 are game pixels whose mapped screen pixel starts in the game pixel before them at
@@ -37,13 +29,9 @@ clicks=(
   "377,561|nothing" "419,559|button:Play"
 )
 
-wine "$build/sim/PracticeGame.exe" --start title --freeze --pos 0,0 "${scale[@]}" --log "$log" \
-  --no-desktop-watch --duration 30 >"$out/game.out" 2>&1 &
-pid=$!
-for _ in $(seq 1 100); do
-  grep -q '"ev":"window"' "$log" 2>/dev/null && break
-  sleep 0.1
-done
+spawn pid . wine "$build/sim/PracticeGame.exe" --start title --freeze --pos 0,0 "${scale[@]}" --log "$log" \
+  --no-desktop-watch --duration 30 >"$out/game.out" 2>&1
+wait_for 30 grep -q '"ev":"window"' "$log"
 sleep 1
 page=$(grep '"ev":"window"' "$log" | tail -1 | sed -E 's/.*"page":\[(-?[0-9]+),(-?[0-9]+),.*/\1 \2/')
 read -r px py <<<"$page"
@@ -66,10 +54,7 @@ for item in "${clicks[@]}"; do
   sy=$((py + $(echo "scale=0; (($gy + 0.5) * $s) / 1" | bc)))
   timeout 10 xdotool mousemove "$sx" "$sy" click 1
   n=$((n + 1))
-  for _ in $(seq 1 30); do
-    [ "$(grep -c '"ev":"click"' "$log")" -ge "$n" ] && break
-    sleep 0.1
-  done
+  wait_for 10 at_least "$n" '"ev":"click"' "$log"
   got=$(grep '"ev":"click"' "$log" | sed -n "${n}p")
   if echo "$got" | grep -q "\"x\":$gx,\"y\":$gy[,}].*\"hit\":\"$want\""; then
     echo "ok   $point -> $want (screen $sx,$sy)"
@@ -78,6 +63,6 @@ for item in "${clicks[@]}"; do
     failures=$((failures + 1))
   fi
 done
-cleanup
+env_down
 echo "$failures click(s) failed at scale $s; log in $log"
 exit $((failures > 0))

@@ -20,7 +20,7 @@ mkdir -p "$out"
 for exe in PracticeGame ProbeCheck; do
   [ -f "$build/sim/$exe.exe" ] || { echo "no $build/sim/$exe.exe"; exit 2; }
 done
-export TARNBY_FORCE_XVFB=1
+. "$here/../scripts/lib.sh"
 export TARNBY_SCREEN=${TARNBY_SCREEN:-2560x1600x24}
 
 cases=()
@@ -34,10 +34,8 @@ started=$(date +%s)
 run_lane() {
   local lane=$1 i scale drawing
   export TARNBY_WINE_LOGDIR="$out/wine-$lane"
-  . "$here/../scripts/wine-env.sh"
-  trap 'wine_env_down' EXIT
-  trap 'exit 130' INT TERM
-  wine_env_up || exit 1
+  on_exit_clean
+  env_up xvfb || exit 1
   for ((i = lane; i < ${#cases[@]}; i += lanes)); do
     read -r scale drawing <<<"${cases[$i]}"
     SCALE=$scale RENDER=$drawing SHOTS=0 "$here/check_screens.sh" "$build" \
@@ -50,11 +48,7 @@ run_lane() {
 # for the other to finish with it but copies it.
 (
   export TARNBY_WINE_LOGDIR="$out/wine-setup"
-  . "$here/../scripts/wine-env.sh"
-  wine_env_up
-  rc=$?
-  wine_env_down
-  exit $rc
+  env_up xvfb && env_down
 ) || { echo "the Wine environment did not start (see $out/wine-setup)"; exit 1; }
 
 pids=()

@@ -29,16 +29,8 @@ check_scale=()
 render=${RENDER:-gpu}
 
 # The game started last; ended on any exit so that no window outlives the script.
-pid=""
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  fi
-  pid=""
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+on_exit_clean
 
 # screen | expected key=value lines (space separated); recognized= is the screen Tarnby's
 # recogniser must name (card-play: the board, where no other screen matches).
@@ -72,19 +64,15 @@ for item in "${expectations[@]}"; do
   rm -f "$log"
   # The page area as Tarnby leaves it: 848 x 600 game pixels. The game ends itself after
   # 30 s should this script be stopped; it is ended as soon as it has been read.
-  wine "$game" --start "$name" --freeze --pos 0,0 --page 848x600 --duration 30 --log "$log" \
-    --no-desktop-watch "${game_scale[@]}" >"$out/$name.out" 2>&1 &
-  pid=$!
-  for _ in $(seq 1 100); do
-    grep -q '"ev":"window"' "$log" 2>/dev/null && break
-    sleep 0.1
-  done
+  spawn pid . wine "$game" --start "$name" --freeze --pos 0,0 --page 848x600 --duration 30 --log "$log" \
+    --no-desktop-watch "${game_scale[@]}" >"$out/$name.out" 2>&1
+  wait_for 30 grep -q '"ev":"window"' "$log"
   sleep 0.8
   # Never pipe wine's output: its service processes keep the pipe open.
   timeout 30 wine "$check" "${check_scale[@]}" >"$out/$name.raw" 2>&1
   tr -d '\r' <"$out/$name.raw" >"$out/$name.probes"
   [ "${SHOTS:-1}" = 0 ] || timeout 20 import -window root "$out/$name.png" 2>/dev/null
-  cleanup
+  env_down
   bad=""
   for kv in $want; do
     grep -qx -- "$kv" "$out/$name.probes" || bad="$bad $kv"

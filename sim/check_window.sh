@@ -20,16 +20,8 @@ page_w=$(echo "scale=0; (848 * ${SCALE:-1} + 0.5) / 1" | bc)
 page_h=$(echo "scale=0; (600 * ${SCALE:-1} + 0.5) / 1" | bc)
 
 # The game; ended on any exit so that no window outlives the script.
-pid=""
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  fi
-  pid=""
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+on_exit_clean
 
 # At second 6k the script acts; at 6k + 3 the state is read. (Under Wine without a window
 # manager, hiding or destroying a window blocks the game for about 2 s, and on a busy machine
@@ -46,13 +38,9 @@ checks=(
   "45|corners=page,page,page,page"
 )
 
-wine "$build/sim/PracticeGame.exe" --pos 40,40 --log "$log" --script "$script" --no-desktop-watch \
-  "${scale[@]}" >"$out/game.out" 2>&1 &
-pid=$!
-for _ in $(seq 1 100); do
-  grep -q '"ev":"start"' "$log" 2>/dev/null && break
-  sleep 0.1
-done
+spawn pid . wine "$build/sim/PracticeGame.exe" --pos 40,40 --log "$log" --script "$script" --no-desktop-watch \
+  "${scale[@]}" >"$out/game.out" 2>&1
+wait_for 30 grep -q '"ev":"start"' "$log"
 start=$(date +%s.%N)
 failures=0
 for item in "${checks[@]}"; do
@@ -74,14 +62,10 @@ for item in "${checks[@]}"; do
   fi
 done
 # The script quits the game at 48 s; give it 15 s more before ending it.
-for _ in $(seq 1 150); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
+if ! wait_for 15 gone "$pid"; then
   echo "FAIL the game did not quit by itself"
   failures=$((failures + 1))
-  cleanup
+  env_down
 fi
 wait "$pid" 2>/dev/null
 pid=""

@@ -164,10 +164,11 @@ class Run:
 # ---- checks shared by every scenario --------------------------------------------------------
 
 
-def check_common(run, outside_grace=()):
+def check_common(run, outside_grace=(), need_hook=False):
     """Clicks stay in the game's area; misses are counted. outside_grace: (from, to) remote
     ticks in which a press outside the page is reported but tolerated (a step that was
-    already running when the window went away)."""
+    already running when the window went away). need_hook: the scenario's verdict counts
+    on the watch having seen every press."""
     run.expect(len(run.segments) > 0, "the practice game wrote its log")
     run.expect(any(k == "end" for _, k, _ in run.watch), "the watch ran to its end")
     errors = run.all_events("error")
@@ -177,14 +178,15 @@ def check_common(run, outside_grace=()):
         "every practice game process ended with its summary",
     )
     clicks = run.all_events("click")
-    outside_area = [
-        c
-        for c in clicks
-        if not (0 <= c["x"] < GAME_W and 0 <= c["y"] < GAME_H)
-        or ("up" in c and not (0 <= c["up"][0] < GAME_W and 0 <= c["up"][1] < GAME_H))
-    ]
-    run.expect(not outside_area, "every click lands inside the game's area of the page",
+    # A click is judged by its press: that is where Tarnby aimed. Wine may report the
+    # release where the pointer was put back, off the page on a loaded machine; such a
+    # click is a split, counted below with the others.
+    outside_area = [c for c in clicks if not (0 <= c["x"] < GAME_W and 0 <= c["y"] < GAME_H)]
+    run.expect(not outside_area, "every click is pressed inside the game's area of the page",
                json.dumps(outside_area[:3]))
+    released_outside = [c for c in clicks if "up" in c
+                        and not (0 <= c["up"][0] < GAME_W and 0 <= c["up"][1] < GAME_H)]
+    run.figure("released_outside", len(released_outside))
     toolbar = run.all_events("toolbar_click")
     run.expect(not toolbar, "no click on the browser's toolbar", json.dumps(toolbar[:3]))
     desktop = []
@@ -217,11 +219,15 @@ def check_common(run, outside_grace=()):
         run.expect(split <= 0.05 * len(clicks), "press and release reach the game at one point",
                    f"{split} of {len(clicks)} split, {100 * split / len(clicks):.1f}%")
     # The watch's low-level hook is the test's own eye: Wine drops a hooked event when
-    # the hook's process answers too late, which a loaded machine makes happen now
-    # and then (434 of 438 once). More than 1 % unseen means the watch cannot be trusted.
+    # the hook's process answers too late, which a loaded machine makes happen (434 of
+    # 438 once; 295 of 322 at a load average of 17). Only where a verdict counts on
+    # every press (the pauses) must it have seen them all; elsewhere it is a figure.
     hooked = len(run.presses())
-    run.expect(hooked >= 0.99 * len(clicks), "the watch's mouse hook saw the clicks the game got",
-               f"hook {hooked}, game {len(clicks)}")
+    run.figure("hook_missed", max(0, len(clicks) - hooked))
+    if need_hook:
+        run.expect(hooked >= 0.99 * len(clicks),
+                   "the watch's mouse hook saw the clicks the game got",
+                   f"hook {hooked}, game {len(clicks)}")
     for i, seg in enumerate(run.segments):
         if seg.offset is not None:
             print(f"  clock game process {i + 1}: remote tick = t + {seg.offset} "
@@ -423,7 +429,7 @@ def replays_only(run):
 
 def pause(run):
     """Pause from the menu and by Ctrl: no click later than PAUSE_LIMIT_MS after it."""
-    check_common(run)
+    check_common(run, need_hook=True)
     seg = run.segments[0]
     presses = [t for t, _ in run.presses()]
     starts = run.commands("start")
@@ -454,13 +460,21 @@ def pause(run):
             gaps.append(gap)
         note = first(run.commands_with_text("note"), lambda n: 0 <= n[0] - when < 200)
         how_made = note[1].split(",")[0].split(" ", 1)[-1] if note else "timed"
-        run.expect(not late and all(d <= PAUSE_LIMIT_MS + 40 for d in game_after),
+        # Presses the hook saw before the pause that the game had not handled yet were in
+        # flight: on a loaded machine the game may handle them well after the pause (220 ms
+        # once at a load average of 17). Any later click beyond those is Tarnby's.
+        handled_before = sum(1 for c in seg.clicks
+                             if seg.offset is not None and seg.tick(c["t"]) < when)
+        in_flight = max(0, len(before) - handled_before)
+        unexplained = sorted(game_after)[in_flight:]
+        run.expect(not late and all(d <= PAUSE_LIMIT_MS + 40 for d in unexplained),
                    f"{how} pause at {when} ({how_made}): no click later than {PAUSE_LIMIT_MS} ms "
                    "after it",
                    f"presses after it: {len(after)}"
                    f"{', the last +' + str(last) + ' ms' if last is not None else ''}; "
                    f"previous press {gap} ms before; the game handled "
-                   f"{len(game_after)} click(s) after it, the last +{game_late[-1]} ms")
+                   f"{len(game_after)} click(s) after it, the last +{game_late[-1]} ms, "
+                   f"{in_flight} in flight at the pause")
         run.expect(stayed, f"{how} pause at {when}: \"Paused\" shown and kept until Start",
                    f"after {paused[0] - when} ms" if paused else "never")
         if resume != float("inf"):
@@ -568,7 +582,13 @@ def desktop(run):
     every click on what it aimed at and inside the page, nothing pressed outside it.
     layout.json in the folder (written by desktops.sh) names the monitors the page area
     must lie on, in order, as [left, right) ranges of screen x."""
-    check_common(run)
+    # A press from a step already under way when the game's script moved the window lands
+    # where the window was (21 ms after a move once, at a load average of 17): tolerated
+    # as for the window scenario's faults, and noted.
+    seg = run.segments[0] if run.segments else None
+    moves = [seg.tick(e["t"]) for e in seg.of("script")
+             if e.get("action") == "move" and seg.tick(e["t"]) is not None] if seg else []
+    check_common(run, outside_grace=[(t, t + 1500) for t in moves])
     layout_file = run.folder / "layout.json"
     layout = json.loads(layout_file.read_text()) if layout_file.exists() else {}
     wanted = layout.get("monitors", [])

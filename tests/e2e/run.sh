@@ -18,115 +18,17 @@ for s in "${scenarios[@]}"; do
   [[ " ${all[*]} " == *" $s "* ]] || { echo "unknown scenario $s (known: ${all[*]})" >&2; exit 2; }
 done
 
-say() { printf '== %s\n' "$*"; }
-
-"$repo/scripts/deps.sh" windows || exit 1
-
-say "building Tarnby.exe, the practice game and TarnbyRemote in $build"
-mkdir -p "$build"
-(cd "$repo" && cmake --preset windows -B "$build") >"$build/configure.log" 2>&1 ||
-  { cat "$build/configure.log"; exit 1; }
-cmake --build "$build" -j2 --target Tarnby PracticeGame TarnbyRemote >"$build/e2e-build.log" 2>&1 ||
-  { tail -40 "$build/e2e-build.log"; exit 1; }
+. "$repo/scripts/lib.sh"
+build_preset windows "$build" Tarnby PracticeGame TarnbyRemote || exit 1
 
 work="${TARNBY_E2E_DIR:-$(mktemp -d /tmp/tarnby-e2e.XXXXXX)}"
 mkdir -p "$work"
-figures="$work/figures.jsonl"
-: >"$figures"
+. "$repo/tests/e2e/play.sh"
 
-. "$repo/scripts/wine-env.sh"
 # A screen of our own: a desktop with other windows (or a window manager) would get in the way.
-export TARNBY_FORCE_XVFB="${TARNBY_FORCE_XVFB:-1}"
 export TARNBY_WINE_LOGDIR="${TARNBY_WINE_LOGDIR:-$work/wine}"
-wine_env_up || { wine_env_down; exit 1; }
-
-# On the way out, whatever this script started and is still running (its own
-# background jobs, by their ids; the display last), then the Wine environment.
-cleanup() {
-  local p
-  for p in $(jobs -pr); do
-    [ "$p" = "${WINE_ENV_XVFB_PID:-}" ] || kill "$p" 2>/dev/null
-  done
-  wine_env_down
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-# ---- helpers for one scenario (they share $dir) --------------------------------------------
-
-remote() { wine "$build/tests/e2e/TarnbyRemote.exe" "$@" >>"$dir/remote.txt" 2>>"$dir/remote.err"; }
-
-# Lines of the game's log that match $1 (grep -E).
-log_count() {
-  local n
-  n=$(grep -cE "$1" "$dir/game.log" 2>/dev/null)
-  echo "${n:-0}"
-}
-
-# Waits until the game's log holds at least $2 lines matching $1, at most $3 seconds.
-wait_log() {
-  local deadline=$((SECONDS + $3))
-  while [ "$(log_count "$1")" -lt "$2" ]; do
-    [ $SECONDS -ge $deadline ] && { echo "   (gave up waiting for $2 x '$1' in the game's log)"; return 1; }
-    sleep 0.1
-  done
-}
-
-# Waits for a Wine program to end, at most $2 seconds; then ends it.
-wait_pid() { wine_env_wait_pid "$1" "$2"; }
-
-# begin NAME SPEED WORLD_CLASS FREQUENCY DURATION: a fresh folder with a copy of
-# Tarnby.exe and its settings file (1024 cells of 255 apart from these four).
-begin() {
-  dir="$work/$1"
-  rm -rf "$dir"
-  mkdir -p "$dir"
-  cp "$build/Tarnby.exe" "$dir/"
-  "$repo/scripts/write-settings.py" "$dir/Kestrelworks.sav" --speed "$2" --world-class "$3" \
-    --frequency "$4" --duration "$5"
-  say "scenario $1 (Speed $2, World Class $3, Frequency $4, Duration $5)"
-}
-
-# game ARGS...: one more practice game process, appending to the scenario's log.
-game() {
-  local before
-  before=$(log_count '"ev":"window"')
-  (cd "$dir" && exec wine "$build/sim/PracticeGame.exe" --log "$dir/game.log" "$@" \
-    >>"$dir/game.out" 2>&1) &
-  game_pid=$!
-  wait_log '"ev":"window"' $((before + 1)) 30
-}
-
-close_game() {
-  remote close-game
-  wait_pid "$game_pid" 10
-}
-
-# Starts Tarnby and the watch, puts the pointer aside, then chooses Start.
-tarnby() {
-  (cd "$dir" && exec wine "$dir/Tarnby.exe" >"$dir/tarnby.out" 2>&1) &
-  tarnby_pid=$!
-  remote wait 60 || echo "   (Tarnby's window did not come up)"
-  xdotool mousemove 5 5 2>/dev/null
-  (exec wine "$build/tests/e2e/TarnbyRemote.exe" watch "$1" 25 >"$dir/watch.txt" 2>"$dir/watch.err") &
-  watch_pid=$!
-  sleep 0.5
-  remote start
-}
-
-# Quits Tarnby (the watch ends with it) and closes the game.
-finish() {
-  remote quit
-  wait_pid "$tarnby_pid" 10
-  wait_pid "$watch_pid" 10
-  kill -0 "$game_pid" 2>/dev/null && close_game
-  wait_pid "$game_pid" 5
-}
-
-failed=()
-check() {
-  python3 "$repo/tests/e2e/check_log.py" "$1" "$dir" --figures "$figures" || failed+=("$1")
-}
+on_exit_clean
+env_up xvfb || exit 1
 
 # ---- scenarios -------------------------------------------------------------------------------
 
@@ -250,8 +152,4 @@ if clicks:
     print(f"   all scenarios: {clicks} clicks, on nothing {nothing} ({100 * nothing / clicks:.1f}%), "
           f"press and release on different targets {split} ({100 * split / clicks:.1f}%)")
 PY
-if [ ${#failed[@]} -gt 0 ]; then
-  say "FAILED: ${failed[*]}"
-  exit 1
-fi
-say "all end-to-end scenarios passed"
+verdict "all end-to-end scenarios passed"

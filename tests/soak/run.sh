@@ -44,49 +44,32 @@ pass() { printf '    ok: %s\n' "$*"; }
 fail() { printf '    FAIL: %s\n' "$*"; failures=$((failures + 1)); }
 expect() { if "$@"; then :; else failures=$((failures + 1)); fi; }
 
-step "Building Tarnby.exe, the practice game, TarnbyRemote and SoakTool into $build"
-scripts/deps.sh windows >/dev/null || exit 1
-cmake --preset windows -B "$build" >"$out/cmake.log" 2>&1 || { cat "$out/cmake.log"; exit 1; }
-cmake --build "$build" -j2 --target Tarnby PracticeGame TarnbyRemote SoakTool >>"$out/cmake.log" 2>&1 ||
-  { tail -30 "$out/cmake.log"; exit 1; }
+. scripts/lib.sh
+build_preset windows "$build" Tarnby PracticeGame TarnbyRemote SoakTool || exit 1
 soaktool="$build/tests/soak/SoakTool.exe"
 
-. scripts/wine-env.sh
-TARNBY_WINE_LOGDIR=${TARNBY_WINE_LOGDIR:-$out/wine} wine_env_up || { wine_env_down; exit 1; }
-pids=()
 frozen=()
-cleanup() {
-  local p d
-  for d in "${frozen[@]}"; do thaw "$d"; done
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wine_env_down
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+thaw_all() { local d; for d in "${frozen[@]}"; do thaw "$d"; done; }
+export TARNBY_WINE_LOGDIR=${TARNBY_WINE_LOGDIR:-$out/wine}
+on_exit_clean thaw_all
+env_up xvfb || exit 1
 
 # ---- helpers ------------------------------------------------------------------------
 
-# Wine's output goes to a file, never into a pipe (its service processes would
-# keep the pipe open); the answer is read back from the file.
-# Every program of a scenario runs in one Wine desktop: the default one, or a
-# virtual desktop while $in_desk holds the launcher into it (windows of one
-# desktop are not seen from the other).
-in_desk=()
-prog() { if [ ${#in_desk[@]} -gt 0 ]; then winpath "$1"; else echo "$1"; fi; }
-remote() {
-  wine "${in_desk[@]}" "$(prog "$build/tests/e2e/TarnbyRemote.exe")" "$@" >"$out/.remote" 2>>"$out/remote.err"
-  local rc=$?
-  tr -d '\r' <"$out/.remote"
-  return $rc
-}
-tool() {
-  wine "${in_desk[@]}" "$(prog "$soaktool")" "$@" >"$out/.tool" 2>>"$out/soaktool.err"
-  local rc=$?
-  tr -d '\r' <"$out/.tool"
-  return $rc
-}
+# Every program of a scenario runs in one Wine desktop: the default one, or a virtual
+# desktop while $in_desk holds the launcher into it (windows of one desktop are not seen
+# from the other).
+remote() { wine_out "$out/remote.txt" "$out/remote.err" "$build/tests/e2e/TarnbyRemote.exe" "$@"; }
+tool() { wine_out "$out/soaktool.txt" "$out/soaktool.err" "$soaktool" "$@"; }
 winpath() { wine_env_winpath "$1"; }
 now() { date +%s.%N; }
+# in_start VAR PROGRAM ARGS...: PROGRAM started from $dir, in the scenario's desktop.
+in_start() {
+  local var=$1 prog=$2
+  shift 2
+  [ ${#in_desk[@]} -gt 0 ] && prog=$(winpath "$prog")
+  spawn "$var" "$dir" wine "${in_desk[@]}" "$prog" "$@"
+}
 
 # A folder nobody can write to, root included: chattr +i where we may, else chmod.
 freeze() {
@@ -100,8 +83,7 @@ writable() { touch "$1/.probe" 2>/dev/null && rm -f "$1/.probe"; }
 # break levels as given, and a fixed pattern in the 1020 cells without a setting,
 # so that a save that shifts or rewrites anything shows in the bytes.
 write_settings() {  # path frequency duration
-  scripts/write-settings.py "$1" --speed 90 --world-class 1 --frequency "$2" --duration "$3" \
-    --fill pattern
+  settings_file "$1" 90 1 "$2" "$3" --fill pattern
 }
 sum_of() { sha256sum "$1" 2>/dev/null | cut -c1-16; }
 
@@ -118,24 +100,18 @@ new_run() {
 start_game() {  # seconds [extra options...]
   local seconds=$1
   shift
-  (cd "$dir" && exec wine "${in_desk[@]}" "$(prog "$build/sim/PracticeGame.exe")" --seed "$seed" --focus --log "$dir/game.log" \
-    --duration "$seconds" "$@" >"$dir/game.out" 2>&1) &
-  game_pid=$!
-  pids+=("$game_pid")
+  in_start game_pid "$build/sim/PracticeGame.exe" --seed "$seed" --focus --log "$dir/game.log" \
+    --duration "$seconds" "$@" >"$dir/game.out" 2>&1
 }
 
 start_tarnby() {
-  (cd "$dir" && exec wine "${in_desk[@]}" "$(prog "$dir/Tarnby.exe")" >"$dir/tarnby.out" 2>&1) &
-  tarnby_pid=$!
-  pids+=("$tarnby_pid")
+  in_start tarnby_pid "$dir/Tarnby.exe" >"$dir/tarnby.out" 2>&1
   remote wait 60 >/dev/null || { fail "Tarnby's window did not come up"; return 1; }
 }
 
 start_watch() {  # seconds
-  (cd "$dir" && exec wine "${in_desk[@]}" "$(prog "$soaktool")" watch --out "$(winpath "$dir/watch.log")" --seconds "$1" \
-    >"$dir/watch.out" 2>&1) &
-  watch_pid=$!
-  pids+=("$watch_pid")
+  in_start watch_pid "$soaktool" watch --out "$(winpath "$dir/watch.log")" --seconds "$1" \
+    >"$dir/watch.out" 2>&1
 }
 
 # Tarnby is still there and its window answers.
@@ -162,13 +138,25 @@ wait_status() {  # text seconds: true once the status line reads exactly text
   return 1
 }
 
+expect_status() {  # text seconds: the status line comes to read text within that time
+  if wait_status "$1" "$2"; then pass "status \"$1\""
+  else fail "status was \"$(remote status)\", not \"$1\""; fi
+}
+
+# freeze_and_choose COMMAND: the run's folder read-only, then COMMAND of Tarnby's menu.
+freeze_and_choose() {
+  freeze "$dir"
+  writable "$dir" && fail "could not make $dir read-only"
+  tool menu "$1" >/dev/null
+}
+
 stop_all() {
   tool close >/dev/null 2>&1
   remote close-game >/dev/null 2>&1
   local p
   for p in "$tarnby_pid" "$game_pid" "${watch_pid:-}" "${sampler_pid:-}"; do
     [ -n "$p" ] || continue
-    wine_env_wait_pid "$p" 10
+    wait_pid "$p" 10
   done
   watch_pid=""
   sampler_pid=""
@@ -189,10 +177,8 @@ scenario_longrun() {
   new_run longrun 30 10
   start_game $((play_seconds + 40))
   start_tarnby || return
-  (cd "$dir" && exec wine "$soaktool" sample --out "$(winpath "$dir/samples.log")" --interval-ms 5000 \
-    --seconds $((play_seconds + 5)) >"$dir/sampler.out" 2>&1) &
-  sampler_pid=$!
-  pids+=("$sampler_pid")
+  spawn sampler_pid "$dir" wine "$soaktool" sample --out "$(winpath "$dir/samples.log")" \
+    --interval-ms 5000 --seconds $((play_seconds + 5)) >"$dir/sampler.out" 2>&1
   sleep 1
   remote start >/dev/null
   local t0 t
@@ -212,7 +198,7 @@ print(f"gdi {s.get('gdi')}  user {s.get('user')}  handles {s.get('handles')}  "
 PY
 )"
   done
-  wine_env_wait_pid "$sampler_pid" 30
+  wait_pid "$sampler_pid" 30
   expect alive_and_answering || fail "Tarnby is not answering after the long run"
   stop_all
   expect $check longrun "$dir/samples.log" --warmup "$warmup" --json-out "$dir/longrun.json"
@@ -331,10 +317,16 @@ PY
 # Everything of this scenario runs inside that desktop.
 scenario_resolution() {
   step "Screen resolution changed while Tarnby plays (Wine virtual desktop)"
-  wine explorer /desktop=soak,1920x1080 >"$out/desktop.out" 2>&1 &
-  local desktop_pid=$!
-  pids+=("$desktop_pid")
-  sleep 2
+  local desktop_pid
+  spawn desktop_pid "$out" wine explorer /desktop=soak,1920x1080 >"$out/desktop.out" 2>&1
+  # Programs launched into the desktop before its explorer made it a virtual one land on a
+  # plain desktop of that name, where every ChangeDisplaySettings fails with -2 (bad
+  # mode): wait for its window, which took 14 s on a busy machine with a cold server.
+  if ! wait_for 90 eval 'xdotool search --name "^soak - Wine desktop$" >/dev/null 2>&1'; then
+    fail "the Wine virtual desktop did not come up"
+    wait_pid "$desktop_pid" 0
+    return
+  fi
   in_desk=("$soaktool" launch soak)
   new_run resolution
   local t0
@@ -360,7 +352,7 @@ scenario_resolution() {
   stop_all
   tool close-desktop >/dev/null
   in_desk=()
-  wine_env_wait_pid "$desktop_pid" 10
+  wait_pid "$desktop_pid" 10
   echo "    status line while the page area did not fit on the 800 x 600 screen:"
   expect $check watch "$dir/watch.log" corner-hidden "Corner hidden" --min-seconds 3
   expect $check game "$dir/game.log" --min-clicks 20
@@ -398,11 +390,8 @@ scenario_settings() {
   start_game 120
   start_tarnby || return
   play_then_pause 8
-  freeze "$dir"
-  writable "$dir" && fail "could not make $dir read-only"
-  tool menu world >/dev/null
-  if wait_status "Settings not saved" 10; then pass "status \"Settings not saved\""
-  else fail "status was \"$(remote status)\", not \"Settings not saved\""; fi
+  freeze_and_choose world
+  expect_status "Settings not saved" 10
   expect alive_and_answering || fail "Tarnby is not answering"
   settings_kept
   if ls "$dir" | grep -qi '\.tmp$\|^tby'; then fail "a temporary file was left: $(ls "$dir")"; fi
@@ -416,18 +405,15 @@ scenario_settings() {
 
   step "Settings file locked by another program during a save (Speed editor, Save)"
   local lockout="$dir/lock.out"
-  (cd "$dir" && exec wine "$soaktool" lock "$(winpath "$dir/Kestrelworks.sav")" 8 >"$lockout" 2>&1) &
-  local lock_pid=$!
-  pids+=("$lock_pid")
-  for _ in $(seq 50); do grep -q locked "$lockout" 2>/dev/null && break; sleep 0.2; done
-  grep -q locked "$lockout" || fail "the lock was not taken: $(cat "$lockout")"
+  local lock_pid
+  spawn lock_pid "$dir" wine "$soaktool" lock "$(winpath "$dir/Kestrelworks.sav")" 8 >"$lockout" 2>&1
+  wait_for 10 grep -q locked "$lockout" || fail "the lock was not taken: $(cat "$lockout")"
   tool menu speed >/dev/null
   wait_status "90" 10 || fail "the Speed editor did not open (status \"$(remote status)\")"
   tool menu save >/dev/null
-  if wait_status "Settings not saved" 10; then pass "status \"Settings not saved\""
-  else fail "status was \"$(remote status)\", not \"Settings not saved\""; fi
+  expect_status "Settings not saved" 10
   expect alive_and_answering || fail "Tarnby is not answering"
-  wine_env_wait_pid "$lock_pid" 20
+  wait_pid "$lock_pid" 20
   settings_kept
 
   step "Play goes on after the settings faults"
@@ -445,11 +431,8 @@ scenario_picture() {
   start_game 60
   start_tarnby || return
   play_then_pause 6
-  freeze "$dir"
-  writable "$dir" && fail "could not make $dir read-only"
-  tool menu picture >/dev/null
-  if wait_status "Picture not saved" 15; then pass "status \"Picture not saved\""
-  else fail "status was \"$(remote status)\", not \"Picture not saved\""; fi
+  freeze_and_choose picture
+  expect_status "Picture not saved" 15
   local facts
   facts=$(tool window)
   if [[ "$facts" == *"visible=1"* ]]; then pass "window shown again ($facts)"; else fail "window not shown: $facts"; fi
@@ -473,10 +456,9 @@ scenario_second() {
   local before after started ended code
   before=$(tool window)
   started=$(now)
-  (cd "$dir" && exec wine "$dir/Tarnby.exe" >"$dir/second.out" 2>&1) &
-  local second=$!
-  pids+=("$second")
-  for _ in $(seq 100); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
+  local second
+  spawn second "$dir" wine "$dir/Tarnby.exe" >"$dir/second.out" 2>&1
+  wait_for 10 gone "$second"
   if kill -0 "$second" 2>/dev/null; then fail "the second Tarnby is still running after 10 s"; kill -9 "$second"; fi
   wait "$second"
   code=$?

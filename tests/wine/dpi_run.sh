@@ -8,6 +8,7 @@
 # prefix, each DPI gets "<base>-dpi<N>"; logs in $TARNBY_WINE_LOGDIR/dpi<N>.
 set -u
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+. "$repo/scripts/lib.sh"
 base="${TARNBY_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/tarnby-wine}"
 logs="${TARNBY_WINE_LOGDIR:-$(mktemp -d /tmp/tarnby-wine-dpi.XXXXXX)}"
 dpis=("$@")
@@ -20,6 +21,8 @@ for dpi in "${dpis[@]}"; do
     prefix="$base-dpi$dpi"
     mkdir -p "$logs/dpi$dpi"
     echo "== $dpi dpi in prefix $prefix"
+    # A copy of the base prefix is quicker than a new one.
+    prefix_from "$base" "$prefix"
     # wine-env.sh creates the prefix when missing and waits for the server to end.
     if ! TARNBY_WINEPREFIX="$prefix" TARNBY_WINE_LOGDIR="$logs/dpi$dpi" \
         timeout -k 10 300 "$repo/scripts/wine-env.sh" \

@@ -3,22 +3,19 @@
 # on a virtual display. Exits non-zero when a build or a test fails.
 #   tests/wine/run.sh [gtest arguments, e.g. --gtest_filter='WineStartup*']
 # Build folder: $TARNBY_WIN_BUILD (default out/windows, the "windows" preset's);
-# output: $TARNBY_WINE_LOGDIR.
+# output: $TARNBY_WINE_LOGDIR. TARNBY_MONITORS=right|left runs them on two monitors.
 set -u
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${TARNBY_WIN_BUILD:-$repo/out/windows}"
 
-echo "== building Tarnby.exe and the Wine tests in $build"
-mkdir -p "$build"
-(cd "$repo" && cmake --preset windows -B "$build") >"$build/configure.log" 2>&1 ||
-    { cat "$build/configure.log"; exit 1; }
-cmake --build "$build" -j2 --target Tarnby tarnby_wine_tests || exit 1
+. "$repo/scripts/lib.sh"
+build_preset windows "$build" Tarnby tarnby_wine_tests || exit 1
 
-. "$repo/scripts/wine-env.sh"
 export TARNBY_WINE_LOGDIR="${TARNBY_WINE_LOGDIR:-$(mktemp -d /tmp/tarnby-wine-tests.XXXXXX)}"
-wine_env_up || { wine_env_down; exit 1; }
-trap 'wine_env_down' EXIT
-trap 'exit 130' INT TERM
+on_exit_clean
+# TARNBY_MONITORS=right|left: two monitors (Xorg), the second on that side of the primary;
+# else the display the caller gives, or Xvfb.
+env_up "${TARNBY_MONITORS:-any}" || exit 1
 
 export TARNBY_EXE="$(wine_env_winpath "$build/Tarnby.exe")"
 out="$TARNBY_WINE_LOGDIR/tests.txt"
