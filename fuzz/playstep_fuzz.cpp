@@ -25,7 +25,7 @@
 #include "app/run_driver.h"
 #include "engine/play_engine.h"
 #include "fakes/fake_platform.h"
-#include "services/control_window.h"
+#include "services/services.h"
 #include "services/status_texts.h"
 #include "settings/settings_store.h"
 
@@ -394,9 +394,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fakes::FakeDesktop desktop{clock};
     fakes::FakeFiles files;
     FuzzRandom random;
-    ControlWindow window{form, clock};
+    RunState run{form};
+    Services services{form, clock, run};
     SettingsStore settings{files};
-    PlayEngine engine{window, settings, screen, desktop, random};
+    PlayEngine engine{services, settings, screen, desktop, random};
 
     const int speed = in.Byte() % 101;
     const std::uint8_t flags = in.Byte();
@@ -419,8 +420,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Paint(in, screen, origin);
         const std::uint8_t stop = in.Byte();
         if (stop != 0) {
-            form.At(TickAdd(clock.now, (stop - 1) * 32),
-                    [&form] { form.SetMenuCaption(MenuId::Start, kStartCaption); });
+            form.At(TickAdd(clock.now, (stop - 1) * 32), [&run] { run.Stop(); });
         }
         for (int n = in.Byte() % 64; n > 0; --n) random.Add(in.Byte());
 
@@ -441,7 +441,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
 
-        form.SetMenuCaption(MenuId::Start, "0:00");  // play runs
+        run.Start(0);
         form.statusHistory.clear();
         desktop.clicks.clear();
         const int capturesBefore = screen.captures;

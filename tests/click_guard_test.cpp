@@ -66,11 +66,12 @@ TEST(ClickGuard, ClickLandsOnlyWhileThePageIsStillThere) {
         FakeForm form{clock};
         FakeDesktop desktop{clock};
         ScriptedRandom random;
-        ControlWindow window{form, clock};
-        Clicks clicks{window, desktop, random};
+        RunState run{form};
+        Services services{form, clock, run};
+        Clicks clicks{services, desktop, random};
         const WindowHandle browser = desktop.AddBrowser(kGameWindowTitles[0], kBrowserRect,
                                                         kPageOffset, {kPageWidth, kPageHeight});
-        form.SetMenuCaption(MenuId::Start, "0:00");  // play runs
+        run.Start(0);
         clicks.AimAt(desktop.PageOf(browser), kPageAt);
 
         fault.apply(desktop, browser);
@@ -91,9 +92,10 @@ TEST(ClickGuard, WithoutAPageWindowClicksAreNotChecked) {
     FakeForm form{clock};
     FakeDesktop desktop{clock};
     ScriptedRandom random;
-    ControlWindow window{form, clock};
-    Clicks clicks{window, desktop, random};
-    form.SetMenuCaption(MenuId::Start, "0:00");
+    RunState run{form};
+    Services services{form, clock, run};
+    Clicks clicks{services, desktop, random};
+    run.Start(0);
     clicks.AimAt(0, kPageAt);
     EXPECT_TRUE(clicks.ClickAt(500, 650, 0));
     EXPECT_EQ(desktop.clicks.size(), 1u);
@@ -160,7 +162,7 @@ TEST(ClickGuard, BrowserChangedDuringAStepsWaitGetsNoClickOutsideItsPage) {
             EXPECT_TRUE(page.Contains(click.at)) << click.at.x << "," << click.at.y;
         }
         EXPECT_EQ(app.Status(), c.statusAfter);
-        EXPECT_TRUE(app.main.Window().IsRunning());
+        EXPECT_TRUE(app.Running());
     }
 }
 

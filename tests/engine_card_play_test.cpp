@@ -133,7 +133,7 @@ TEST(EngineCardPlayTest, NoDrawCardMakesUpARandomSignature) {
     Board rig;
     rig.random.Push({0.0f});
     for (int i = 0; i < 15; ++i) rig.random.Push({i / 15.0f});
-    rig.form.SetLabelText(LabelId::Info, "No draw card");
+    rig.services.ShowStatus("No draw card");
     EXPECT_EQ(rig.Step(), 200);
     EXPECT_EQ(rig.form.statusHistory.size(), 1u);  // written only when different
     std::array<Color, 5> expected{};

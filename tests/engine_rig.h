@@ -7,7 +7,7 @@
 
 #include "engine/play_engine.h"
 #include "fakes/fake_platform.h"
-#include "services/control_window.h"
+#include "services/services.h"
 #include "settings/settings_store.h"
 
 namespace tarnby::testing {
@@ -21,9 +21,10 @@ struct EngineRig {
     fakes::FakeScreen screen;
     fakes::ScriptedRandom random;
     fakes::FakeFiles files;
-    ControlWindow window{form, clock};
+    RunState run{form};
+    Services services{form, clock, run};
     SettingsStore settings{files};
-    PlayEngine engine{window, settings, screen, desktop, random};
+    PlayEngine engine{services, settings, screen, desktop, random};
     Point origin;
 
     int dpi = 96;  // the page's scale: dpi / 96 screen pixels per game pixel
@@ -39,8 +40,8 @@ struct EngineRig {
         Run();
     }
 
-    void Run() { form.SetMenuCaption(MenuId::Start, "0:00"); }
-    void Stop() { form.SetMenuCaption(MenuId::Start, "&Start"); }
+    void Run() { run.Start(0); }
+    void Stop() { run.Stop(); }
     // Stops play during the first event pass `ms` after now.
     void StopAfter(std::int32_t ms) {
         form.At(TickAdd(clock.now, ms), [this] { Stop(); });

@@ -78,7 +78,7 @@ TEST(CtrlHotKey, PressInsideAPlayStepWaitEndsTheWait) {
     rig.AddGame(kGameWindowTitles[0], {100, 100});
     Tick waitEnded = 0;
     rig.play.during = [&rig, &waitEnded] {
-        rig.window.WaitMs(5000);
+        rig.services.WaitMs(5000);
         waitEnded = rig.clock.now;
     };
     rig.driver.mnuStart_Click();

@@ -247,12 +247,12 @@ TEST(LongRun, HoursOfPlayWithBreaksStayFlatAndOnTime) {
         const Tick until = TickAdd(t0, h * kHourMs);
         for (;;) {
             const Tick before = run.clock.now;
-            const bool wasRunning = main.Window().IsRunning();
+            const bool wasRunning = run.Running();
             const bool wasScheduled = br.Scheduled(), wasOnBreak = br.OnBreak();
             const long capturesBefore = run.screen.captures;
             run.form.PumpEvents();
             steps += run.screen.captures - capturesBefore;
-            const bool isRunning = main.Window().IsRunning();
+            const bool isRunning = run.Running();
 
             // Each running stretch lasts 58 whole minutes; the clock counts them,
             // less the last second when Pause takes the timer tick due with it.

@@ -16,7 +16,7 @@ const char* const kChrome = kGameWindowTitles[0];
 
 TEST(RunDriverStartPause, StartAndPauseSetMenusTimersAndTexts) {
     RunRig rig;
-    rig.form.SetLabelText(LabelId::Info, "Hello");
+    rig.services.ShowStatus("Hello");
     rig.form.SetColors(Rgb(1, 2, 3), Rgb(0, 0, 0));
 
     rig.driver.mnuStart_Click();
@@ -346,7 +346,7 @@ TEST(RunDriverTick, TickDueInsideAWaitIsSkipped) {
     RunRig rig;
     rig.AddGame(kChrome, kPageAt);
     // A play step that waits 350 ms, as the engine's steps do.
-    rig.play.during = [&rig] { rig.window.WaitMs(350); };
+    rig.play.during = [&rig] { rig.services.WaitMs(350); };
     rig.driver.mnuStart_Click();
     rig.RunFor(2000);
     EXPECT_EQ(rig.play.maxDepth, 1) << "no tick ran inside another";

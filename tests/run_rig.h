@@ -1,4 +1,4 @@
-// A control window, run driver and break scheduler over the fakes, with the
+// The run driver and the break scheduler over the fakes, with the
 // form's timers routed to the handlers, and a play step that only records.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include "app/run_driver.h"
 #include "breaks/break_scheduler.h"
 #include "fakes/fake_platform.h"
-#include "services/control_window.h"
+#include "services/services.h"
 #include "settings/settings_store.h"
 
 namespace tarnby::testing {
@@ -40,11 +40,12 @@ struct RunRig : IFormEvents {
     fakes::FakeDesktop desktop{clock};
     fakes::ScriptedRandom random;
     fakes::FakeFiles files;
-    ControlWindow window{form, clock};
+    RunState run{form};
+    Services services{form, clock, run};
     SettingsStore settings{files};
-    BreakScheduler breaks{window, clock, settings, random};
+    BreakScheduler breaks{services, clock, settings, random};
     RecordingPlay play;
-    RunDriver driver{window, form, desktop, breaks, play};
+    RunDriver driver{services, run, form, desktop, breaks, play};
 
     // The page area's usual place inside a browser window.
     static constexpr Point kPageOffset{8, 85};
@@ -55,7 +56,7 @@ struct RunRig : IFormEvents {
         SetBreakLevels(0, 0);
         form.SetMenuEnabled(MenuId::Start, true);
         form.SetMenuEnabled(MenuId::Options, true);
-        window.ApplyTheme(kIdleColor);
+        services.ApplyTheme(kIdleColor);
     }
 
     void SetBreakLevels(std::uint8_t frequency, std::uint8_t duration) {
@@ -70,7 +71,7 @@ struct RunRig : IFormEvents {
         return desktop.AddBrowser(title, outer, kPageOffset, page);
     }
 
-    bool Running() { return window.IsRunning(); }
+    bool Running() { return run.IsRunning(); }
     std::string Status() { return form.LabelText(LabelId::Info); }
     std::string Caption() { return form.MenuCaption(MenuId::Start); }
 

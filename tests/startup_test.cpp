@@ -163,7 +163,7 @@ TEST(StartupTest, QuitAndCloseEndTheProcessWithNothingWritten) {
     for (bool viaClose : {false, true}) {
         App app;
         app.Start();
-        app.form.SetMenuCaption(MenuId::Start, "0:05");  // running
+        app.main.OnMenu(MenuId::Start);  // play runs
         EXPECT_THROW(viaClose ? app.main.OnClose() : app.main.OnMenu(MenuId::Quit),
                      fakes::ProcessEnded);
         EXPECT_TRUE(app.form.ended);

@@ -145,8 +145,9 @@ TEST(TimeWrap, PicturePausesAcrossTheWrap) {
         fakes::FakeForm form{clock};
         fakes::FakeScreen screen{{32, 16}};
         fakes::FakeFiles files;
-        ControlWindow window{form, clock};
-        DesktopSnapshot snapshot{window, form, screen, files};
+        RunState run{form};
+        Services services{form, clock, run};
+        DesktopSnapshot snapshot{services, form, screen, files};
         clock.now = start;
         snapshot.mnuPicture_Click("C:\\Tool\\");
         EXPECT_EQ(TickDiff(clock.now, start), kHideSettleMs + kBeforeWriteMs + kAfterWriteMs);

@@ -9,7 +9,7 @@
 
 #include "engine/play_engine.h"
 #include "fakes/fake_platform.h"
-#include "services/control_window.h"
+#include "services/services.h"
 #include "settings/settings_store.h"
 
 namespace tarnby::bench {
@@ -30,24 +30,25 @@ struct EngineRig {
     fakes::FakeDesktop desktop{clock};
     fakes::FakeFiles files;
     TwisterRandom random;
-    ControlWindow window{form, clock};
+    RunState run{form};
+    Services services{form, clock, run};
     SettingsStore settings{files};
 
     explicit EngineRig(bool worldClass) {
         settings.Set(kSpeedSlot, 100);
         settings.Set(kWorldClassSlot, worldClass ? 1 : 0);
-        form.SetMenuCaption(MenuId::Start, "0:00");
+        run.Start(0);
     }
     std::unique_ptr<PlayEngine> NewEngine(IScreenCapture& screen) {
-        return std::make_unique<PlayEngine>(window, settings, screen, desktop, random);
+        return std::make_unique<PlayEngine>(services, settings, screen, desktop, random);
     }
     void Reset() {
-        form.SetLabelText(LabelId::Info, "");
+        services.ShowStatus("");
         form.statusHistory.clear();
         desktop.clicks.clear();
         desktop.cursorMoves.clear();
     }
-    std::string Status() { return window.Status(); }
+    std::string Status() { return form.LabelText(LabelId::Info); }
 };
 
 }  // namespace tarnby::bench

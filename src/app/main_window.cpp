@@ -8,13 +8,14 @@ namespace tarnby {
 
 Main::Main(Platform platform)
     : platform_(platform),
-      window_(platform.form, platform.clock),
+      run_(platform.form),
+      services_(platform.form, platform.clock, run_),
       settings_(platform.files),
-      breaks_(window_, platform.clock, settings_, platform.random),
-      engine_(window_, settings_, platform.screen, platform.desktop, platform.random),
-      runDriver_(window_, platform.form, platform.desktop, breaks_, engine_),
-      options_(window_, platform.form, settings_),
-      snapshot_(window_, platform.form, platform.screen, platform.files) {
+      breaks_(services_, platform.clock, settings_, platform.random),
+      engine_(services_, settings_, platform.screen, platform.desktop, platform.random),
+      runDriver_(services_, run_, platform.form, platform.desktop, breaks_, engine_),
+      options_(services_, platform.form, settings_),
+      snapshot_(services_, platform.form, platform.screen, platform.files) {
     platform_.form.SetEvents(this);
 }
 
@@ -25,9 +26,9 @@ void Main::Form_Activate() {
     platform_.random.Seed(platform_.clock.TimeOfDayMs());
     appDir_ = AppDirFrom(form.ExeDir());
     const SettingsLoad load = settings_.LoadSettingsFile(appDir_);
-    window_.ApplyTheme(kIdleColor);
+    services_.ApplyTheme(kIdleColor);
     // Play goes on with the defaults; the file is kept for the user to mend.
-    if (load == SettingsLoad::Unreadable) window_.ShowStatus(status::kSettingsNotRead);
+    if (load == SettingsLoad::Unreadable) services_.ShowStatus(status::kSettingsNotRead);
 
     form.SetMenuCaption(MenuId::Speed, MenuCaption(kSpeed, settings_.Correct(kSpeed)));
     form.SetMenuCaption(MenuId::Frequency, MenuCaption(kFrequency, settings_.Correct(kFrequency)));

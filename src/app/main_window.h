@@ -13,7 +13,8 @@
 #include "platform/form.h"
 #include "platform/random.h"
 #include "platform/screen.h"
-#include "services/control_window.h"
+#include "services/run_state.h"
+#include "services/services.h"
 #include "settings/options_editor.h"
 #include "settings/settings_store.h"
 #include "tools/desktop_snapshot.h"
@@ -43,7 +44,6 @@ class Main final : public IFormEvents {
     void OnClose() override;
     void OnDpiChanged() override;
 
-    ControlWindow& Window() { return window_; }
     SettingsStore& Settings() { return settings_; }
     RunDriver& Driver() { return runDriver_; }
     BreakScheduler& Breaks() { return breaks_; }
@@ -54,7 +54,8 @@ class Main final : public IFormEvents {
     void mnuQuit_Click();
 
     Platform platform_;
-    ControlWindow window_;
+    RunState run_;
+    Services services_;
     SettingsStore settings_;
     BreakScheduler breaks_;
     PlayEngine engine_;

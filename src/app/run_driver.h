@@ -11,7 +11,7 @@
 #include "input/game_mapping.h"
 #include "platform/desktop.h"
 #include "platform/form.h"
-#include "services/control_window.h"
+#include "services/services.h"
 
 namespace tarnby {
 
@@ -32,9 +32,14 @@ inline constexpr std::int32_t kResizeSettleMs = 500;
 
 class RunDriver {
   public:
-    RunDriver(ControlWindow& window, IForm& form, IDesktop& desktop, BreakScheduler& breaks,
-              IPlayStep& play)
-        : window_(window), form_(form), desktop_(desktop), breaks_(breaks), play_(play) {}
+    RunDriver(Services& services, RunState& run, IForm& form, IDesktop& desktop,
+              BreakScheduler& breaks, IPlayStep& play)
+        : services_(services),
+          run_(run),
+          form_(form),
+          desktop_(desktop),
+          breaks_(breaks),
+          play_(play) {}
     RunDriver(const RunDriver&) = delete;
     RunDriver& operator=(const RunDriver&) = delete;
 
@@ -70,7 +75,8 @@ class RunDriver {
     // Brings the page area to `target`, or says why it cannot.
     void Resize(const GameWindows& found, Size target);
 
-    ControlWindow& window_;
+    Services& services_;
+    RunState& run_;
     IForm& form_;
     IDesktop& desktop_;
     BreakScheduler& breaks_;

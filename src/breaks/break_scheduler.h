@@ -6,7 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/random.h"
-#include "services/control_window.h"
+#include "services/services.h"
 #include "settings/settings_store.h"
 
 namespace tarnby {
@@ -19,9 +19,9 @@ std::int32_t CountdownSeconds(std::int32_t remainingMs);
 
 class BreakScheduler {
   public:
-    BreakScheduler(ControlWindow& window, IClock& clock, const SettingsStore& settings,
+    BreakScheduler(Services& services, IClock& clock, const SettingsStore& settings,
                    IRandom& random)
-        : window_(window), clock_(clock), settings_(settings), random_(random) {}
+        : services_(services), clock_(clock), settings_(settings), random_(random) {}
     BreakScheduler(const BreakScheduler&) = delete;
     BreakScheduler& operator=(const BreakScheduler&) = delete;
 
@@ -37,7 +37,7 @@ class BreakScheduler {
     Tick BreakEndTick() const { return breakEndTick_; }
 
   private:
-    ControlWindow& window_;
+    Services& services_;
     IClock& clock_;
     const SettingsStore& settings_;
     IRandom& random_;

@@ -115,7 +115,6 @@ TEST_F(WinFormTest, HiddenMenuBarItemsReturnToTheirPlace) {
     form.SetMenuVisible(MenuId::Save, false);
     EXPECT_EQ(Captions(Bar()), (Names{L"&Options", L"1:05"}));
     EXPECT_TRUE(ItemAt(Bar(), 1).enabled);
-    EXPECT_EQ(form.MenuCaption(MenuId::Start), "1:05");
     EXPECT_EQ(ItemAt(Bar(), 1).caption, L"1:05");
     // The popup survived its removal.
     EXPECT_EQ(Captions(ItemAt(Bar(), 0).submenu).size(), 5u);
@@ -172,7 +171,6 @@ TEST_F(WinFormTest, StatusLabelSizesToItsTextCentredOnTheWindow) {
     EXPECT_GT(r.right - r.left, 40);
     EXPECT_LE(std::abs((r.left + r.right) - 128), 1) << "centred on the 128-pixel client area";
     EXPECT_EQ(r.top, 9);
-    EXPECT_EQ(form.LabelText(LabelId::Info), "Frequency saved");
     wchar_t text[64] = {};
     ::GetWindowTextW(::GetDlgItem(form.Handle(), win32::kInfoLabelId), text, 64);
     EXPECT_STREQ(text, L"Frequency saved");

@@ -39,7 +39,6 @@ class WinForm final : public IForm {
     void SetVisible(bool visible) override;
     void MakeTopmost() override;
 
-    std::string MenuCaption(MenuId menu) override { return menus_.Caption(menu); }
     void SetMenuCaption(MenuId menu, const std::string& caption) override;
     bool MenuEnabled(MenuId menu) const { return menus_.Enabled(menu); }
     void SetMenuEnabled(MenuId menu, bool enabled) override;
@@ -47,7 +46,6 @@ class WinForm final : public IForm {
     bool MenuChecked(MenuId menu) const { return menus_.Checked(menu); }
     void SetMenuChecked(MenuId menu, bool checked) override;
 
-    std::string LabelText(LabelId label) override { return Lbl(label).text; }
     void SetLabelText(LabelId label, const std::string& text) override;
     void SetLabelColors(LabelId label, Color background, Color text) override;
     void SetLabelBold(LabelId label, bool bold) override;
