@@ -130,8 +130,6 @@ TEST_F(WinFormTest, CaptionsChecksAndEnabledStatesReachTheMenus) {
     EXPECT_TRUE(ItemAt(Bar(), 0).enabled);
     form.SetMenuChecked(MenuId::World, false);
     EXPECT_FALSE(ItemAt(game, 0).checked);
-    EXPECT_TRUE(form.MenuEnabled(MenuId::Options));
-    EXPECT_FALSE(form.MenuChecked(MenuId::World));
 }
 
 // A command reaches the program only for an item the user could choose.
@@ -199,7 +197,8 @@ TEST_F(WinFormTest, TalkLabelWrapsAndKeepsItsFittedHeight) {
     EXPECT_EQ(r.top, 74);
 
     form.SetLabelText(LabelId::Talk, "");
-    EXPECT_EQ(form.LabelHeight(LabelId::Talk), height);
+    r = ChildRect(win32::kTalkLabelId);
+    EXPECT_EQ(r.bottom - r.top, height);
 }
 
 TEST_F(WinFormTest, LabelColoursComeFromCachedBrushes) {
@@ -229,7 +228,7 @@ TEST_F(WinFormTest, ScrollBarReportsFinishedChanges) {
         ::SendMessageW(form.Handle(), WM_HSCROLL, MAKEWPARAM(code, 0),
                        reinterpret_cast<LPARAM>(bar));
     };
-    EXPECT_FALSE(form.ScrollEnabled());
+    EXPECT_FALSE(::IsWindowEnabled(bar));
     form.SetScrollValue(90);
     EXPECT_EQ(events.scrollChanges, 1);
     form.SetScrollValue(90);
@@ -264,7 +263,6 @@ TEST_F(WinFormTest, TimersKeepTheirRhythmAndStopWhenDisabled) {
         form.WaitForEvent(30);
     }
     EXPECT_GE(events.TimerCount(TimerId::Timer1), 2);
-    EXPECT_TRUE(form.TimerEnabled(TimerId::Timer1));
 
     form.SetTimerEnabled(TimerId::Timer1, false);
     const int before = events.TimerCount(TimerId::Timer1);
