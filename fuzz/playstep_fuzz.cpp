@@ -28,6 +28,7 @@
 #include "services/services.h"
 #include "services/status_texts.h"
 #include "settings/settings_store.h"
+#include "test_access.h"
 
 using namespace tarnby;
 
@@ -405,7 +406,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.Set(kSpeedSlot, static_cast<std::uint8_t>(speed));
     settings.Set(kWorldClassSlot, worldClass ? 1 : 0);
     static constexpr std::int16_t kReplayStarts[8] = {0, 8, 9, 998, 999, 1000, 32766, 32767};
-    engine.SetReplayCount(kReplayStarts[(flags >> 1) & 7]);
+    Peek(engine).SetReplayCount(kReplayStarts[(flags >> 1) & 7]);
     const Point origin = ReadOrigin(in, (flags >> 4) & 3);
     static constexpr Tick kClockStarts[4] = {1000, static_cast<Tick>(kInt32Max - 3000), -3000, -1};
     clock.now = TickAdd(kClockStarts[flags >> 6], in.Byte());

@@ -11,6 +11,7 @@
 #include "engine/game_screens.h"
 #include "input/clicks.h"
 #include "services/status_texts.h"
+#include "test_access.h"
 
 namespace tarnby {
 namespace {
@@ -109,8 +110,9 @@ struct GuardedApp : testing::AppRig {
 
     GuardedApp() : testing::AppRig(Size{1920, 1080}) {
         Start();
-        main.Settings().Set(kSpeedSlot,
-                            0);  // BaseDelay 250..749: a wait of 125..374 ms before each click
+        Peek(main).Settings().Set(
+            kSpeedSlot,
+            0);  // BaseDelay 250..749: a wait of 125..374 ms before each click
         browser = desktop.AddBrowser(kGameWindowTitles[0], kBrowserRect, kPageOffset,
                                      {kPageWidth, kPageHeight});
     }

@@ -11,6 +11,7 @@
 #include "engine_rig.h"
 #include "run_rig.h"
 #include "services/status_texts.h"
+#include "test_access.h"
 #include "tools/desktop_snapshot.h"
 
 namespace tarnby {
@@ -61,7 +62,7 @@ TEST(TimeWrap, PlayStepWaitsLastTheirTimeAcrossTheWrap) {
          12 + 25 + 2000},
         {"three stars: the press, then 1000 more",
          [](EngineRig& r) {
-             r.engine.SetReplayCount(999);
+             Peek(r.engine).SetReplayCount(999);
              ShowAll(r, kEndOfLevel);
              r.Paint(kReplayButtonProbe.x, kReplayButtonProbe.y, kReplayLit);
          },

@@ -44,13 +44,10 @@ class Main final : public IFormEvents {
     void OnClose() override;
     void OnDpiChanged() override;
 
-    SettingsStore& Settings() { return settings_; }
-    RunDriver& Driver() { return runDriver_; }
-    BreakScheduler& Breaks() { return breaks_; }
-    PlayEngine& Engine() { return engine_; }
-    OptionsEditor& Options() { return options_; }
-
   private:
+    // The tests read what follows through TestAccess.
+    friend struct TestAccess;
+
     void mnuQuit_Click();
 
     Platform platform_;

@@ -54,11 +54,11 @@ class RunDriver {
 
     // Start-up: no game origin known yet.
     void ResetGameOrigin() { gameOrigin_ = {-1, 0}; }
-    Point GameOrigin() const { return gameOrigin_; }
-    std::int32_t ElapsedSeconds() const { return elapsedSeconds_; }
-    bool PendingStartCue() const { return pendingStartCue_; }
 
   private:
+    // The tests read what follows through TestAccess.
+    friend struct TestAccess;
+
     void Start();
     void Pause();
     // The part of the main tick after the run-state test and re-entry guard.

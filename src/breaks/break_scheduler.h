@@ -31,12 +31,10 @@ class BreakScheduler {
     // No break scheduled or running (start-up and every Start).
     void Clear();
 
-    bool Scheduled() const { return scheduled_; }
-    bool OnBreak() const { return onBreak_; }
-    Tick BreakStartTick() const { return breakStartTick_; }
-    Tick BreakEndTick() const { return breakEndTick_; }
-
   private:
+    // The tests read what follows through TestAccess.
+    friend struct TestAccess;
+
     Services& services_;
     IClock& clock_;
     const SettingsStore& settings_;

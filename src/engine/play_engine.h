@@ -38,12 +38,10 @@ class PlayEngine final : public IPlayStep {
     // A step with no page window to check clicks against, at 100 % unless told.
     void PlayStep(Point gameOrigin, int dpi = kBaseDpi) { PlayStep(0, gameOrigin, dpi); }
 
-    // State that lives from step to step.
-    std::int16_t ReplayCount() const { return replayCount_; }
-    void SetReplayCount(std::int16_t count) { replayCount_ = count; }
-    const std::array<Color, 5>& PileSignature() const { return pileSignature_; }
-
   private:
+    // The tests read what follows through TestAccess.
+    friend struct TestAccess;
+
     void RunStep(WindowHandle page, const GameMapping& map);
     void AnswerEndOfLevel();
     void ChooseLevel();
@@ -58,6 +56,7 @@ class PlayEngine final : public IPlayStep {
     IRandom& random_;
     Clicks clicks_;
 
+    // State that lives from step to step.
     std::int16_t replayCount_ = 0;
     std::array<Color, 5> pileSignature_{};
 

@@ -33,9 +33,10 @@ class OptionsEditor {
     // by what it needs at that DPI.
     void OnWindowPlaced();
 
-    std::uint16_t EditedSlot() const { return editedSlot_; }
-
   private:
+    // The tests read what follows through TestAccess.
+    friend struct TestAccess;
+
     void OpenEditor(std::uint16_t slot);
     // Fits the help text and grows the window downward by what the editor needs.
     void GrowForEditor();
