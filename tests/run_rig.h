@@ -1,5 +1,5 @@
-// The run driver and the break scheduler over the fakes, with the
-// form's timers routed to the handlers, and a play step that only records.
+// The run driver and the break scheduler over the fakes, started and with the
+// form's timers routed as in the program, and a play step that only records.
 #pragma once
 
 #include <functional>
@@ -54,9 +54,8 @@ struct RunRig : IFormEvents {
         play.clock = &clock;
         form.SetEvents(this);
         SetBreakLevels(0, 0);
-        form.SetMenuEnabled(MenuId::Start, true);
-        form.SetMenuEnabled(MenuId::Options, true);
         services.ApplyTheme(kIdleColor);
+        driver.Ready();
     }
 
     void SetBreakLevels(std::uint8_t frequency, std::uint8_t duration) {
@@ -81,19 +80,7 @@ struct RunRig : IFormEvents {
     void OnMenu(MenuId menu) override {
         if (menu == MenuId::Start) driver.mnuStart_Click();
     }
-    void OnTimer(TimerId timer) override {
-        switch (timer) {
-            case TimerId::Timer1:
-                driver.Timer1_Timer();
-                break;
-            case TimerId::Timer3:
-                driver.Timer3_Timer();
-                break;
-            case TimerId::Timer4:
-                driver.Timer4_Timer();
-                break;
-        }
-    }
+    void OnTimer(TimerId timer) override { driver.OnTimer(timer); }
     void OnScrollChange() override {}
     void OnClose() override {}
     void OnDpiChanged() override {}

@@ -35,11 +35,8 @@ void Main::Form_Activate() {
     form.SetMenuCaption(MenuId::Duration, MenuCaption(kDuration, settings_.Correct(kDuration)));
     if (settings_.Correct(kWorldClass) == 1) form.SetMenuChecked(MenuId::World, true);
 
-    runDriver_.ResetGameOrigin();
-    breaks_.Clear();
     form.MakeTopmost();
-    form.SetMenuEnabled(MenuId::Start, true);
-    form.SetMenuEnabled(MenuId::Options, true);
+    runDriver_.Ready();
 }
 
 void Main::OnMenu(MenuId menu) {
@@ -78,19 +75,7 @@ void Main::OnMenu(MenuId menu) {
     }
 }
 
-void Main::OnTimer(TimerId timer) {
-    switch (timer) {
-        case TimerId::Timer1:
-            runDriver_.Timer1_Timer();
-            break;
-        case TimerId::Timer3:
-            runDriver_.Timer3_Timer();
-            break;
-        case TimerId::Timer4:
-            runDriver_.Timer4_Timer();
-            break;
-    }
-}
+void Main::OnTimer(TimerId timer) { runDriver_.OnTimer(timer); }
 
 void Main::OnScrollChange() { options_.scrBar_Change(); }
 

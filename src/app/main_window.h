@@ -1,5 +1,6 @@
-// The control window object `Main`: it owns every piece of run-time state by
-// composing the subsystems, and routes the form's events to their handlers.
+// `Main`, the control window: it composes the subsystems, each of which owns
+// its own state (whether play runs is the run state's), and routes the form's
+// events to their handlers.
 #pragma once
 
 #include <string>

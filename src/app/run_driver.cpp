@@ -5,6 +5,27 @@
 
 namespace tarnby {
 
+void RunDriver::Ready() {
+    gameOrigin_ = {-1, 0};
+    breaks_.Clear();
+    form_.SetMenuEnabled(MenuId::Start, true);
+    form_.SetMenuEnabled(MenuId::Options, true);
+}
+
+void RunDriver::OnTimer(TimerId timer) {
+    switch (timer) {
+        case TimerId::Timer1:
+            Timer1_Timer();
+            break;
+        case TimerId::Timer3:
+            Timer3_Timer();
+            break;
+        case TimerId::Timer4:
+            Timer4_Timer();
+            break;
+    }
+}
+
 void RunDriver::mnuStart_Click() {
     if (run_.IsRunning()) {
         Pause();

@@ -43,17 +43,19 @@ class RunDriver {
     RunDriver(const RunDriver&) = delete;
     RunDriver& operator=(const RunDriver&) = delete;
 
+    // Start-up's last step: no game origin known yet, no break, and Start and
+    // Options enabled, last of all.
+    void Ready();
     // Starts play when stopped, pauses it when running (menu command and Ctrl key).
     void mnuStart_Click();
+    // Hands each of the form's timers to its handler below.
+    void OnTimer(TimerId timer);
     // The main tick, every 100 ms.
     void Timer1_Timer();
     // The elapsed-time clock, every second while play runs.
     void Timer3_Timer();
     // The Ctrl-key poll, every 50 ms while play runs.
     void Timer4_Timer();
-
-    // Start-up: no game origin known yet.
-    void ResetGameOrigin() { gameOrigin_ = {-1, 0}; }
 
   private:
     // The tests read what follows through TestAccess.

@@ -20,7 +20,6 @@ bool Clicks::ClickAt(std::int32_t x, std::int32_t y, std::int32_t ms) {
     // Move, press, release and move back in one input call; each event carries
     // its own position, so a pointer moved in between cannot take the click elsewhere.
     desktop_.ClickAndReturn({x, y}, back);
-    // Same loop as WaitMs: serve events, end when play stops or the wrap-safe deadline passes.
     services_.WaitMs(ms);
     return true;
 }

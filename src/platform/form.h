@@ -122,7 +122,7 @@ class IForm {
     virtual void SetScrollRange(int minimum, int maximum) = 0;
     virtual void SetScrollEnabled(bool enabled) = 0;
 
-    // Timers with their fixed intervals (Timer1 100 ms, Timer3 1000 ms, Timer4 50 ms).
+    // Enabling a timer that is already on keeps its rhythm.
     virtual void SetTimerEnabled(TimerId timer, bool enabled) = 0;
 
     // A modal message box with one OK button.
