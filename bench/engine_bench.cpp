@@ -170,7 +170,7 @@ struct ScaledWorstStep {
         : page(DrawScaled(Page(), dpi)), map({0, 0}, dpi), frame(page.At({0, 0})), held(frame) {
         const bench::ReadRecorder recorder(frame, map);
         bench::HeldScreen recording(recorder.Recording());
-        PlayEngine once(rig.window, rig.settings, recording, rig.desktop, rig.random);
+        PlayEngine once(rig.services, rig.settings, recording, rig.desktop, rig.random);
         once.PlayStep(0, map.Origin(), dpi);
         reads = recorder.Reads();
         rows = recorder.Rows().size();
@@ -191,7 +191,7 @@ struct ScaledWorstStep {
     Frame frame;
     bench::HeldScreen held;
     EngineRig rig{100, true};
-    PlayEngine engine{rig.window, rig.settings, held, rig.desktop, rig.random};
+    PlayEngine engine{rig.services, rig.settings, held, rig.desktop, rig.random};
     std::vector<Point> reads;
     std::size_t rows = 0;
     bool ok = false;

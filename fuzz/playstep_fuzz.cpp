@@ -28,6 +28,7 @@
 #include "fakes/fake_platform.h"
 #include "input/game_window_facts.h"
 #include "services/status_texts.h"
+#include "test_access.h"
 
 using namespace tarnby;
 
@@ -394,14 +395,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fakes::FakeForm& form = rig.form;
     fakes::FakeDesktop& desktop = rig.desktop;
     FuzzRandom random;
-    PlayEngine engine{rig.window, rig.settings, screen, desktop, random};
+    PlayEngine engine{rig.services, rig.settings, screen, desktop, random};
 
     const int speed = in.Byte() % 101;
     const std::uint8_t flags = in.Byte();
     const bool worldClass = flags & 1;
     rig.Set(static_cast<std::uint8_t>(speed), worldClass);
     static constexpr std::int16_t kReplayStarts[8] = {0, 8, 9, 998, 999, 1000, 32766, 32767};
-    engine.SetReplayCount(kReplayStarts[(flags >> 1) & 7]);
+    Peek(engine).SetReplayCount(kReplayStarts[(flags >> 1) & 7]);
     const Point origin = ReadOrigin(in, (flags >> 4) & 3);
     static constexpr Tick kClockStarts[4] = {1000, static_cast<Tick>(kInt32Max - 3000), -3000, -1};
     clock.now = TickAdd(kClockStarts[flags >> 6], in.Byte());
@@ -416,8 +417,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Paint(in, screen, origin);
         const std::uint8_t stop = in.Byte();
         if (stop != 0) {
-            form.At(TickAdd(clock.now, (stop - 1) * 32),
-                    [&form] { form.SetMenuCaption(MenuId::Start, kStartCaption); });
+            form.At(TickAdd(clock.now, (stop - 1) * 32), [&run] { run.Stop(); });
         }
         for (int n = in.Byte() % 64; n > 0; --n) random.Add(in.Byte());
 

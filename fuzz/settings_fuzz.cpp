@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app_rig.h"
+#include "test_access.h"
 
 using namespace tarnby;
 
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fakes::FakeForm& form = app.form;
     fakes::FakeFiles& files = app.files;
 
-    const SettingsStore& s = main.Settings();
+    const SettingsStore& s = Peek(main).Settings();
     FUZZ_CHECK(s.Get(kSpeedSlot) <= 100);
     FUZZ_CHECK(s.Get(kFrequencySlot) <= 100);
     FUZZ_CHECK(s.Get(kDurationSlot) <= 100);

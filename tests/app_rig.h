@@ -49,6 +49,8 @@ struct BasicAppRig {
     }
     void RunFor(std::int32_t ms) { form.RunFor(ms); }
     std::string Status() { return form.LabelText(LabelId::Info); }
+    // What the Start menu shows: its own caption while stopped, the clock while running.
+    bool Running() { return form.MenuCaption(MenuId::Start) != kStartCaption; }
     std::vector<std::uint8_t>& SavedFile() { return files.files[kSavPath]; }
 };
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "run_rig.h"
+#include "test_access.h"
 
 namespace tarnby {
 namespace {
@@ -29,10 +30,10 @@ TEST(BreakScheduler, EitherLevelZeroSwitchesBreaksOff) {
             EXPECT_TRUE(rig.breaks.BreakStep());
             rig.clock.Advance(100);
         }
-        EXPECT_FALSE(rig.breaks.Scheduled());
-        EXPECT_FALSE(rig.breaks.OnBreak());
-        EXPECT_EQ(rig.breaks.BreakStartTick(), 0);
-        EXPECT_EQ(rig.breaks.BreakEndTick(), 0);
+        EXPECT_FALSE(Peek(rig.breaks).Scheduled());
+        EXPECT_FALSE(Peek(rig.breaks).OnBreak());
+        EXPECT_EQ(Peek(rig.breaks).BreakStartTick(), 0);
+        EXPECT_EQ(Peek(rig.breaks).BreakEndTick(), 0);
         EXPECT_EQ(rig.random.draws, 0);
         EXPECT_TRUE(rig.form.statusHistory.empty());
     }
@@ -45,8 +46,8 @@ TEST(BreakScheduler, WalksThroughItsStatesWithStrictEdges) {
     rig.clock.now = 1000;
 
     EXPECT_TRUE(rig.breaks.BreakStep()) << "scheduling plays on in the same tick";
-    EXPECT_TRUE(rig.breaks.Scheduled());
-    EXPECT_EQ(rig.breaks.BreakStartTick(), 1500);
+    EXPECT_TRUE(Peek(rig.breaks).Scheduled());
+    EXPECT_EQ(Peek(rig.breaks).BreakStartTick(), 1500);
 
     rig.clock.now = 1500;
     EXPECT_TRUE(rig.breaks.BreakStep()) << "not at equality";
@@ -55,10 +56,10 @@ TEST(BreakScheduler, WalksThroughItsStatesWithStrictEdges) {
     EXPECT_EQ(rig.Status(), "Snoozy");
     EXPECT_EQ(rig.form.Background(), kBreakColor);
     EXPECT_EQ(rig.form.LabelTextColor(LabelId::Info), Rgb(255, 255, 255));
-    EXPECT_TRUE(rig.breaks.OnBreak());
-    EXPECT_FALSE(rig.breaks.Scheduled());
-    EXPECT_EQ(rig.breaks.BreakStartTick(), 0);
-    EXPECT_EQ(rig.breaks.BreakEndTick(), 2501);
+    EXPECT_TRUE(Peek(rig.breaks).OnBreak());
+    EXPECT_FALSE(Peek(rig.breaks).Scheduled());
+    EXPECT_EQ(Peek(rig.breaks).BreakStartTick(), 0);
+    EXPECT_EQ(Peek(rig.breaks).BreakEndTick(), 2501);
 
     rig.clock.now = 2501;
     EXPECT_FALSE(rig.breaks.BreakStep()) << "not at equality";
@@ -68,11 +69,11 @@ TEST(BreakScheduler, WalksThroughItsStatesWithStrictEdges) {
     EXPECT_EQ(rig.Status(), "");
     EXPECT_EQ(rig.form.Background(), kAfterBreakColor);
     EXPECT_EQ(rig.form.LabelTextColor(LabelId::Talk), Rgb(0, 0, 0));
-    EXPECT_FALSE(rig.breaks.OnBreak());
-    EXPECT_EQ(rig.breaks.BreakEndTick(), 0);
+    EXPECT_FALSE(Peek(rig.breaks).OnBreak());
+    EXPECT_EQ(Peek(rig.breaks).BreakEndTick(), 0);
 
     EXPECT_TRUE(rig.breaks.BreakStep()) << "the next tick schedules the following break";
-    EXPECT_TRUE(rig.breaks.Scheduled());
+    EXPECT_TRUE(Peek(rig.breaks).Scheduled());
     EXPECT_EQ(rig.random.draws, 3);
 }
 
@@ -107,7 +108,7 @@ struct CountdownRig : RunRig {
         form.statusHistory.clear();
     }
     std::string ShowAt(std::int32_t remaining) {
-        clock.now = TickAdd(breaks.BreakEndTick(), -remaining);
+        clock.now = TickAdd(Peek(breaks).BreakEndTick(), -remaining);
         EXPECT_FALSE(breaks.BreakStep());
         return Status();
     }
@@ -134,20 +135,20 @@ TEST(BreakScheduler, LongestBreakCountsDownFromHours) {
     rig.clock.Advance(501);
     rig.breaks.BreakStep();
     const Tick begun = rig.clock.now;
-    EXPECT_EQ(TickDiff(rig.breaks.BreakEndTick(), begun), 5398500);
+    EXPECT_EQ(TickDiff(Peek(rig.breaks).BreakEndTick(), begun), 5398500);
 
     rig.clock.Advance(100);
     rig.breaks.BreakStep();
     EXPECT_EQ(rig.Status(), "1:29:58");
-    rig.clock.now = TickAdd(rig.breaks.BreakEndTick(), -3600500);
+    rig.clock.now = TickAdd(Peek(rig.breaks).BreakEndTick(), -3600500);
     rig.breaks.BreakStep();
     EXPECT_EQ(rig.Status(), "1:00:00");
-    rig.clock.now = TickAdd(rig.breaks.BreakEndTick(), -3599499);
+    rig.clock.now = TickAdd(Peek(rig.breaks).BreakEndTick(), -3599499);
     rig.breaks.BreakStep();
     EXPECT_EQ(rig.Status(), "59:59") << "the hour field goes below one hour";
     rig.clock.now = TickAdd(begun, 5398501);
     EXPECT_FALSE(rig.breaks.BreakStep());
-    EXPECT_FALSE(rig.breaks.OnBreak());
+    EXPECT_FALSE(Peek(rig.breaks).OnBreak());
 }
 
 // Ticks every 100 ms from `t0` (held as a 64-bit time so the expectations need
@@ -180,20 +181,20 @@ TEST(BreakScheduler, KeepsTimeAcrossTheWrapAround) {
         std::int64_t end = 0;
         for (std::int64_t v = c.t0; v < c.t0 + 5000 && !ended; v += 100) {
             rig.clock.now = static_cast<Tick>(static_cast<std::uint32_t>(v));
-            const bool wasOnBreak = rig.breaks.OnBreak();
+            const bool wasOnBreak = Peek(rig.breaks).OnBreak();
             const bool goOn = rig.breaks.BreakStep();
             if (v == c.t0) {
-                ASSERT_TRUE(rig.breaks.Scheduled());
-                EXPECT_EQ(rig.breaks.BreakStartTick(),
+                ASSERT_TRUE(Peek(rig.breaks).Scheduled());
+                EXPECT_EQ(Peek(rig.breaks).BreakStartTick(),
                           static_cast<Tick>(static_cast<std::uint32_t>(start)));
                 continue;
             }
-            if (!begun && rig.breaks.OnBreak()) {
+            if (!begun && Peek(rig.breaks).OnBreak()) {
                 begun = v;
                 end = v + DrawBreakMs(c.rEnd, 1);
-                EXPECT_EQ(rig.breaks.BreakEndTick(),
+                EXPECT_EQ(Peek(rig.breaks).BreakEndTick(),
                           static_cast<Tick>(static_cast<std::uint32_t>(end)));
-            } else if (wasOnBreak && !rig.breaks.OnBreak()) {
+            } else if (wasOnBreak && !Peek(rig.breaks).OnBreak()) {
                 ended = v;
             }
             EXPECT_EQ(goOn, !begun) << "at " << v;
@@ -213,21 +214,21 @@ TEST(BreakScheduler, StartInTheMiddleOfABreakClearsIt) {
     rig.AddGame(kGameWindowTitles[0], {100, 100});
     rig.driver.mnuStart_Click();
     rig.RunFor(800);
-    ASSERT_TRUE(rig.breaks.OnBreak());
+    ASSERT_TRUE(Peek(rig.breaks).OnBreak());
     ASSERT_EQ(rig.form.Background(), kBreakColor);
 
     rig.driver.mnuStart_Click();  // Pause
-    EXPECT_TRUE(rig.breaks.OnBreak()) << "Pause leaves the break alone";
+    EXPECT_TRUE(Peek(rig.breaks).OnBreak()) << "Pause leaves the break alone";
     EXPECT_EQ(rig.form.Background(), kIdleColor);
     rig.driver.mnuStart_Click();  // Start
-    EXPECT_FALSE(rig.breaks.OnBreak());
-    EXPECT_FALSE(rig.breaks.Scheduled());
-    EXPECT_EQ(rig.breaks.BreakEndTick(), 0);
+    EXPECT_FALSE(Peek(rig.breaks).OnBreak());
+    EXPECT_FALSE(Peek(rig.breaks).Scheduled());
+    EXPECT_EQ(Peek(rig.breaks).BreakEndTick(), 0);
 
     const std::size_t played = rig.play.origins.size();
     rig.RunFor(100);
     EXPECT_EQ(rig.play.origins.size(), played + 1) << "the next tick plays";
-    EXPECT_TRUE(rig.breaks.Scheduled());
+    EXPECT_TRUE(Peek(rig.breaks).Scheduled());
     EXPECT_EQ(rig.form.Background(), kIdleColor) << "the Pause colour stays until a break begins";
 }
 
@@ -269,7 +270,7 @@ TEST(BreakScheduler, PlayAndRestTakeTurnsThroughTheMainTick) {
     EXPECT_EQ(runs[0], 500) << "r = 0: the first break starts after exactly half a second";
     EXPECT_EQ(gaps[0], 800);
     EXPECT_EQ(CountOf(rig.form.statusHistory, "Snoozy"),
-              static_cast<long>(gaps.size()) + (rig.breaks.OnBreak() ? 1 : 0));
+              static_cast<long>(gaps.size()) + (Peek(rig.breaks).OnBreak() ? 1 : 0));
     EXPECT_TRUE(rig.Running()) << "a break never changes the run state";
     EXPECT_EQ(rig.Caption(), "0:30") << "the clock counts on through breaks";
 }

@@ -1,28 +1,23 @@
 #!/usr/bin/env bash
 # Fails when a file under src/ includes a header of a layer above its own.
-# Layers, lowest first: platform, services, settings, input, then engine,
-# breaks and tools side by side, then app; platform/win32 sits on top of all
-# (it holds WinMain, the one place that builds everything).
+# Layers, lowest first: platform (with its Win32 implementation), services,
+# settings, input, then engine, breaks and tools side by side, then app, and
+# last main, which holds WinMain, the one place that builds everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rank() {
     case "$1" in
-        platform/win32) echo 9 ;;
         platform) echo 0 ;;
         services) echo 1 ;;
         settings) echo 2 ;;
         input) echo 3 ;;
         engine | breaks | tools) echo 4 ;;
         app) echo 5 ;;
+        main) echo 6 ;;
         *) echo 99 ;;
     esac
 }
-layer_of() {  # a path under src/ -> its layer
-    case "$1" in
-        platform/win32/*) echo platform/win32 ;;
-        *) echo "${1%%/*}" ;;
-    esac
-}
+layer_of() { echo "${1%%/*}"; }  # a path under src/ -> its layer
 bad=0
 while IFS= read -r file; do
     rel=${file#src/}

@@ -11,6 +11,7 @@
 #include "engine/game_screens.h"
 #include "input/clicks.h"
 #include "services/status_texts.h"
+#include "test_access.h"
 
 namespace tarnby {
 namespace {
@@ -66,11 +67,12 @@ TEST(ClickGuard, ClickLandsOnlyWhileThePageIsStillThere) {
         FakeForm form{clock};
         FakeDesktop desktop{clock};
         ScriptedRandom random;
-        ControlWindow window{form, clock};
-        Clicks clicks{window, desktop, random};
+        RunState run{form};
+        Services services{form, clock, run};
+        Clicks clicks{services, desktop, random};
         const WindowHandle browser = desktop.AddBrowser(kGameWindowTitles[0], kBrowserRect,
                                                         kPageOffset, {kPageWidth, kPageHeight});
-        form.SetMenuCaption(MenuId::Start, "0:00");  // play runs
+        run.Start(0);
         clicks.AimAt(desktop.PageOf(browser), kPageAt);
 
         fault.apply(desktop, browser);
@@ -91,9 +93,10 @@ TEST(ClickGuard, WithoutAPageWindowClicksAreNotChecked) {
     FakeForm form{clock};
     FakeDesktop desktop{clock};
     ScriptedRandom random;
-    ControlWindow window{form, clock};
-    Clicks clicks{window, desktop, random};
-    form.SetMenuCaption(MenuId::Start, "0:00");
+    RunState run{form};
+    Services services{form, clock, run};
+    Clicks clicks{services, desktop, random};
+    run.Start(0);
     clicks.AimAt(0, kPageAt);
     EXPECT_TRUE(clicks.ClickAt(500, 650, 0));
     EXPECT_EQ(desktop.clicks.size(), 1u);
@@ -107,8 +110,9 @@ struct GuardedApp : testing::AppRig {
 
     GuardedApp() : testing::AppRig(Size{1920, 1080}) {
         Start();
-        main.Settings().Set(kSpeedSlot,
-                            0);  // BaseDelay 250..749: a wait of 125..374 ms before each click
+        Peek(main).Settings().Set(
+            kSpeedSlot,
+            0);  // BaseDelay 250..749: a wait of 125..374 ms before each click
         browser = desktop.AddBrowser(kGameWindowTitles[0], kBrowserRect, kPageOffset,
                                      {kPageWidth, kPageHeight});
     }
@@ -160,7 +164,7 @@ TEST(ClickGuard, BrowserChangedDuringAStepsWaitGetsNoClickOutsideItsPage) {
             EXPECT_TRUE(page.Contains(click.at)) << click.at.x << "," << click.at.y;
         }
         EXPECT_EQ(app.Status(), c.statusAfter);
-        EXPECT_TRUE(app.main.Window().IsRunning());
+        EXPECT_TRUE(app.Running());
     }
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine_rig.h"
+#include "test_access.h"
 
 namespace tarnby {
 namespace {
@@ -78,11 +79,11 @@ TEST(EngineCardPlayTest, PileCheck) {
         const std::int32_t took = rig.Step();
         if (c.present) {
             EXPECT_NE(rig.Status(), "No pile card") << c.a << " " << c.b;
-            EXPECT_EQ(rig.engine.ReplayCount(), 999);
+            EXPECT_EQ(Peek(rig.engine).ReplayCount(), 999);
         } else {
             EXPECT_EQ(rig.Status(), "No pile card") << c.a << " " << c.b;
             EXPECT_EQ(took, 100);
-            EXPECT_EQ(rig.engine.ReplayCount(), 0);
+            EXPECT_EQ(Peek(rig.engine).ReplayCount(), 0);
         }
     }
 }
@@ -93,7 +94,7 @@ TEST(EngineCardPlayTest, FirstStepStoresThePileSignatureThenDraws) {
     rig.DrawPile(Rgb(141, 33, 56));
     EXPECT_EQ(rig.Step(), 100);
     EXPECT_EQ(rig.Status(), "No open cards");
-    EXPECT_EQ(rig.engine.PileSignature(),
+    EXPECT_EQ(Peek(rig.engine).PileSignature(),
               (std::array<Color, 5>{Rgb(10, 20, 30), Rgb(11, 20, 30), Rgb(12, 20, 30),
                                     Rgb(13, 20, 30), Rgb(14, 20, 30)}));
     EXPECT_TRUE(rig.desktop.clicks.empty());
@@ -104,7 +105,7 @@ TEST(EngineCardPlayTest, FirstStepStoresThePileSignatureThenDraws) {
     rig.Paint(429, 531, Rgb(0, 0, 0));
     rig.Step();
     EXPECT_EQ(rig.Status(), "No open cards");
-    EXPECT_EQ(rig.engine.PileSignature()[4], Rgb(0, 0, 0));
+    EXPECT_EQ(Peek(rig.engine).PileSignature()[4], Rgb(0, 0, 0));
 }
 
 TEST(EngineCardPlayTest, DrawCardOnAnyOfTheElevenBacksAlwaysInColumn335) {
@@ -133,7 +134,7 @@ TEST(EngineCardPlayTest, NoDrawCardMakesUpARandomSignature) {
     Board rig;
     rig.random.Push({0.0f});
     for (int i = 0; i < 15; ++i) rig.random.Push({i / 15.0f});
-    rig.form.SetLabelText(LabelId::Info, "No draw card");
+    rig.services.ShowStatus("No draw card");
     EXPECT_EQ(rig.Step(), 200);
     EXPECT_EQ(rig.form.statusHistory.size(), 1u);  // written only when different
     std::array<Color, 5> expected{};
@@ -141,7 +142,7 @@ TEST(EngineCardPlayTest, NoDrawCardMakesUpARandomSignature) {
         auto channel = [](int k) { return static_cast<int>(k / 15.0f * 255); };
         expected[i] = Rgb(channel(3 * i), channel(3 * i + 1), channel(3 * i + 2));
     }
-    EXPECT_EQ(rig.engine.PileSignature(), expected);
+    EXPECT_EQ(Peek(rig.engine).PileSignature(), expected);
     EXPECT_TRUE(rig.desktop.clicks.empty());
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine_rig.h"
+#include "test_access.h"
 
 namespace tarnby {
 namespace {
@@ -279,7 +280,7 @@ TEST(EngineReplayTest, WorldClassReplaysNineTimesThenGoesBackToTheMap) {
             EXPECT_EQ(took, 5000);
         }
     }
-    EXPECT_EQ(rig.engine.ReplayCount(), 0);
+    EXPECT_EQ(Peek(rig.engine).ReplayCount(), 0);
     EXPECT_EQ(rig.desktop.clicks.size(), 10u);
     rig.Step();
     EXPECT_EQ(rig.Status(), "Replays left: 8");
@@ -287,44 +288,44 @@ TEST(EngineReplayTest, WorldClassReplaysNineTimesThenGoesBackToTheMap) {
 
 TEST(EngineReplayTest, ThreeStarsGoesBackToTheMapWithAnExtraSecond) {
     EndOfLevel rig(true);
-    rig.engine.SetReplayCount(999);
+    Peek(rig.engine).SetReplayCount(999);
     EXPECT_EQ(rig.Step(), 5000 + 1000);
     EXPECT_EQ(rig.form.statusHistory, std::vector<std::string>{"3 stars?"});
     EXPECT_EQ(rig.desktop.clicks.size(), 1u);
-    EXPECT_EQ(rig.engine.ReplayCount(), 0);
+    EXPECT_EQ(Peek(rig.engine).ReplayCount(), 0);
 }
 
 TEST(EngineReplayTest, WorldClassOffClearsTheCountAtEveryEndOfLevelTest) {
     EndOfLevel rig(false);
-    rig.engine.SetReplayCount(999);
+    Peek(rig.engine).SetReplayCount(999);
     rig.Step();
     EXPECT_EQ(rig.Status(), "Replay button only");
-    EXPECT_EQ(rig.engine.ReplayCount(), 1);
+    EXPECT_EQ(Peek(rig.engine).ReplayCount(), 1);
     // Only code 1 means on.
     rig.settings.Set(kWorldClassSlot, 2);
-    rig.engine.SetReplayCount(5);
+    Peek(rig.engine).SetReplayCount(5);
     rig.Step();
     EXPECT_EQ(rig.Status(), "Replay button only");
     // Even a board step (the cascade passes the end-of-level test) clears it.
     EngineRig board(100, false);
-    board.engine.SetReplayCount(7);
+    Peek(board.engine).SetReplayCount(7);
     board.Step();
-    EXPECT_EQ(board.engine.ReplayCount(), 0);
+    EXPECT_EQ(Peek(board.engine).ReplayCount(), 0);
 }
 
 TEST(EngineReplayTest, StopDuringBackToMapHalfWaitKeepsTheCount) {
     EndOfLevel rig(true, 90);
-    rig.engine.SetReplayCount(9);
+    Peek(rig.engine).SetReplayCount(9);
     rig.random.Push({0.0f});  // base delay 25, half-wait 12
     rig.StopAfter(5);
     rig.Step();
     EXPECT_EQ(rig.Status(), "Back to map");
     EXPECT_TRUE(rig.desktop.clicks.empty());
-    EXPECT_EQ(rig.engine.ReplayCount(), 10);
+    EXPECT_EQ(Peek(rig.engine).ReplayCount(), 10);
     rig.Run();
     rig.Step();  // the next finish goes back to the map again
     EXPECT_EQ(rig.Status(), "Back to map");
-    EXPECT_EQ(rig.engine.ReplayCount(), 0);
+    EXPECT_EQ(Peek(rig.engine).ReplayCount(), 0);
 }
 
 TEST(EngineReplayTest, GreyReplayButton) {
@@ -332,20 +333,20 @@ TEST(EngineReplayTest, GreyReplayButton) {
     EndOfLevel withContinue(true);
     withContinue.Grey();
     withContinue.Paint(550, 525, Rgb(105, 203, 255));
-    withContinue.engine.SetReplayCount(4);
+    Peek(withContinue.engine).SetReplayCount(4);
     withContinue.Step();
     EXPECT_EQ(withContinue.Status(), "Continue");
-    EXPECT_EQ(withContinue.engine.ReplayCount(), 0);
+    EXPECT_EQ(Peek(withContinue.engine).ReplayCount(), 0);
 
     // Continue not lit yet: "Stats" once, then each step only waits.
     EndOfLevel rig(true);
     rig.Grey();
-    rig.engine.SetReplayCount(4);
+    Peek(rig.engine).SetReplayCount(4);
     EXPECT_EQ(rig.Step(), 200);
     EXPECT_EQ(rig.Step(), 200);
     EXPECT_EQ(rig.form.statusHistory, std::vector<std::string>{"Stats"});
     EXPECT_TRUE(rig.desktop.clicks.empty());
-    EXPECT_EQ(rig.engine.ReplayCount(), 4);
+    EXPECT_EQ(Peek(rig.engine).ReplayCount(), 4);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST(EngineLevelChoiceTest, OnlyExactColoursOnTheGridAreMarkers) {
 
 TEST(EngineLevelChoiceTest, AThousandMarkersEndTheStepSilently) {
     CityMap rig;
-    rig.form.SetLabelText(LabelId::Info, "before");
+    rig.services.ShowStatus("before");
     rig.PaintMarkers(1000);
     EXPECT_EQ(rig.Step(), 0);
     EXPECT_TRUE(rig.desktop.clicks.empty());

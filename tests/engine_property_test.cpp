@@ -8,6 +8,7 @@
 #include <random>
 
 #include "engine_rig.h"
+#include "test_access.h"
 
 namespace tarnby {
 namespace {
@@ -109,9 +110,9 @@ TEST(EnginePropertyTest, ClicksStayInsideThePageAndStepsWithinTheirWaits) {
         const int speed = maker.Between(0, 100);
         rig.settings.Set(kSpeedSlot, static_cast<std::uint8_t>(speed));
         rig.settings.Set(kWorldClassSlot, maker.Chance(0.7) ? 1 : 0);
-        if (maker.Chance(0.05)) rig.engine.SetReplayCount(999);
+        if (maker.Chance(0.05)) Peek(rig.engine).SetReplayCount(999);
         if (maker.Chance(0.1))
-            rig.engine.SetReplayCount(static_cast<std::int16_t>(maker.Between(0, 12)));
+            Peek(rig.engine).SetReplayCount(static_cast<std::int16_t>(maker.Between(0, 12)));
         // Sometimes the page hangs over the screen's edges.
         rig.origin = {maker.Between(-60, 1920 - 800 + 60), maker.Between(-60, 1080 - 600 + 60)};
         maker.Make();

@@ -8,7 +8,7 @@
 
 #include "engine/play_engine.h"
 #include "fakes/fake_platform.h"
-#include "services/control_window.h"
+#include "services/services.h"
 #include "settings/settings_store.h"
 
 namespace tarnby::testing {
@@ -23,21 +23,22 @@ struct EngineFakes {
     fakes::FakeForm form{clock};
     fakes::FakeDesktop desktop{clock};
     fakes::FakeFiles files;
-    ControlWindow window{form, clock};
+    RunState run{form};
+    Services services{form, clock, run};
     SettingsStore settings{files};
 
     void Set(std::uint8_t speed, bool worldClass) {
         settings.Set(kSpeedSlot, speed);
         settings.Set(kWorldClassSlot, worldClass ? 1 : 0);
     }
-    void Run() { form.SetMenuCaption(MenuId::Start, "0:00"); }
-    void Stop() { form.SetMenuCaption(MenuId::Start, "&Start"); }
+    void Run() { run.Start(0); }
+    void Stop() { run.Stop(); }
 };
 
 struct EngineRig : EngineFakes {
     fakes::FakeScreen screen;
     fakes::ScriptedRandom random;
-    PlayEngine engine{window, settings, screen, desktop, random};
+    PlayEngine engine{services, settings, screen, desktop, random};
     Point origin;
 
     int dpi = 96;  // the page's scale: dpi / 96 screen pixels per game pixel

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "run_rig.h"
+#include "test_access.h"
 
 namespace tarnby {
 namespace {
@@ -26,7 +27,7 @@ TEST(ElapsedClock, CountsOnAcrossPauses) {
     rig.driver.mnuStart_Click();
     rig.RunFor(10000);  // stopped time does not count
     EXPECT_EQ(rig.Caption(), "&Start");
-    EXPECT_EQ(rig.driver.ElapsedSeconds(), 75);
+    EXPECT_EQ(Peek(rig.driver).ElapsedSeconds(), 75);
 
     rig.driver.mnuStart_Click();
     EXPECT_EQ(rig.Caption(), "1:15") << "at once";
@@ -46,7 +47,7 @@ TEST(ElapsedClock, TickWhileStoppedOnlySwitchesTimersOff) {
     EXPECT_FALSE(rig.form.TimerEnabled(TimerId::Timer4));
     EXPECT_TRUE(rig.form.TimerEnabled(TimerId::Timer1));
     EXPECT_EQ(rig.Caption(), "&Start");
-    EXPECT_EQ(rig.driver.ElapsedSeconds(), 0);
+    EXPECT_EQ(Peek(rig.driver).ElapsedSeconds(), 0);
     EXPECT_TRUE(rig.form.statusHistory.empty());
 }
 
@@ -78,7 +79,7 @@ TEST(CtrlHotKey, PressInsideAPlayStepWaitEndsTheWait) {
     rig.AddGame(kGameWindowTitles[0], {100, 100});
     Tick waitEnded = 0;
     rig.play.during = [&rig, &waitEnded] {
-        rig.window.WaitMs(5000);
+        rig.services.WaitMs(5000);
         waitEnded = rig.clock.now;
     };
     rig.driver.mnuStart_Click();

@@ -21,12 +21,13 @@ struct ClickRig {
     fakes::FakeForm form{clock};
     fakes::FakeDesktop desktop{clock};
     fakes::ScriptedRandom random;
-    ControlWindow window{form, clock};
-    Clicks clicks{window, desktop, random};
+    RunState run{form};
+    Services services{form, clock, run};
+    Clicks clicks{services, desktop, random};
 
     ClickRig() { Run(); }
-    void Run() { form.SetMenuCaption(MenuId::Start, "0:00"); }
-    void Stop() { form.SetMenuCaption(MenuId::Start, "&Start"); }
+    void Run() { run.Start(0); }
+    void Stop() { run.Stop(); }
     void StopAt(Tick at) {
         form.At(at, [this] { Stop(); });
     }
@@ -173,7 +174,7 @@ TEST(InputClicksTest, PressButtonStoppedDuringHalfWaitAnnouncesButDoesNotClick) 
 
 TEST(InputClicksTest, PressButtonAlwaysWritesItsText) {
     ClickRig rig;
-    rig.form.SetLabelText(LabelId::Info, "Ok");
+    rig.services.ShowStatus("Ok");
     rig.clicks.PressButton(Pace({0, 0}, 0), {"Ok", 384, 356, 33, 28, 500});
     EXPECT_EQ(rig.form.statusHistory, (std::vector<std::string>{"Ok", "Ok"}));
 }

@@ -18,6 +18,7 @@
 #include "engine/game_screens.h"
 #include "platform/twister_random.h"
 #include "status_match.h"
+#include "test_access.h"
 
 // The heap is measured in bytes held through operator new. Under
 // AddressSanitizer its own count is exact; otherwise this file counts them
@@ -217,10 +218,10 @@ TEST(LongRun, HoursOfPlayWithBreaksStayFlatAndOnTime) {
                            {8, 85}, {kPageWidth, kPageHeight});
     Main& main = run.main;
     run.Start();
-    main.Settings().Set(kSpeedSlot, 50);
-    main.Settings().Set(kWorldClassSlot, 1);
-    main.Settings().Set(kFrequencySlot, kFrequency);
-    main.Settings().Set(kDurationSlot, kDuration);
+    Peek(main).Settings().Set(kSpeedSlot, 50);
+    Peek(main).Settings().Set(kWorldClassSlot, 1);
+    Peek(main).Settings().Set(kFrequencySlot, kFrequency);
+    Peek(main).Settings().Set(kDurationSlot, kDuration);
 
     // Every hour: play 58 minutes, pause for 2, start again (whole seconds apart).
     const Tick t0 = run.clock.now;
@@ -240,20 +241,20 @@ TEST(LongRun, HoursOfPlayWithBreaksStayFlatAndOnTime) {
     std::vector<std::int64_t> heap;  // in use at each hour's end
     heap.reserve(hours);
     long steps = 0;
-    const RunDriver& driver = main.Driver();
-    const BreakScheduler& br = main.Breaks();
+    const RunDriver& driver = Peek(main).Driver();
+    const BreakScheduler& br = Peek(main).Breaks();
 
     const Tick end = TickAdd(t0, hours * kHourMs);
     for (int h = 1; h <= hours; ++h) {
         const Tick until = TickAdd(t0, h * kHourMs);
         for (;;) {
             const Tick before = run.clock.now;
-            const bool wasRunning = main.Window().IsRunning();
-            const bool wasScheduled = br.Scheduled(), wasOnBreak = br.OnBreak();
+            const bool wasRunning = run.Running();
+            const bool wasScheduled = Peek(br).Scheduled(), wasOnBreak = Peek(br).OnBreak();
             const long capturesBefore = run.screen.captures;
             run.form.PumpEvents();
             steps += run.screen.captures - capturesBefore;
-            const bool isRunning = main.Window().IsRunning();
+            const bool isRunning = run.Running();
 
             // Each running stretch lasts 58 whole minutes; the clock counts them,
             // less the last second when Pause takes the timer tick due with it.
@@ -262,30 +263,30 @@ TEST(LongRun, HoursOfPlayWithBreaksStayFlatAndOnTime) {
             if (!wasRunning && isRunning) {
                 breakEndedSinceStart = false;
             } else if (wasRunning && !isRunning) {
-                const std::int32_t counted = driver.ElapsedSeconds() - elapsedAtPause;
+                const std::int32_t counted = Peek(driver).ElapsedSeconds() - elapsedAtPause;
                 EXPECT_GE(counted, kPlayMs / 1000 - 1);
                 EXPECT_LE(counted, kPlayMs / 1000);
                 EXPECT_EQ(run.form.LabelText(LabelId::Info), status::kPaused);
-                elapsedAtPause = driver.ElapsedSeconds();
+                elapsedAtPause = Peek(driver).ElapsedSeconds();
                 ++stretches;
             }
             if (isRunning) {
                 ASSERT_EQ(run.form.MenuCaption(MenuId::Start),
-                          SecondsToClock(driver.ElapsedSeconds()));
+                          SecondsToClock(Peek(driver).ElapsedSeconds()));
             }
 
             // Breaks: drawn within [F/2, 3F/2] and [D/2, 3D/2], begun and ended on the first tick
             // after.
-            if (isRunning && !wasScheduled && br.Scheduled()) {
-                const std::int32_t wait = TickDiff(br.BreakStartTick(), before);
+            if (isRunning && !wasScheduled && Peek(br).Scheduled()) {
+                const std::int32_t wait = TickDiff(Peek(br).BreakStartTick(), before);
                 EXPECT_GE(wait, f / 2);
                 EXPECT_LE(wait, f / 2 + f);
             }
-            if (!wasOnBreak && br.OnBreak()) {
+            if (!wasOnBreak && Peek(br).OnBreak()) {
                 ++breaks;
                 breakBegun = before;
                 clicksAtBreak = run.desktop.clicks.size();
-                const std::int32_t length = TickDiff(br.BreakEndTick(), before);
+                const std::int32_t length = TickDiff(Peek(br).BreakEndTick(), before);
                 EXPECT_GE(length, d / 2);
                 EXPECT_LE(length, d / 2 + d);
                 if (breakEndedSinceStart) {
@@ -297,7 +298,7 @@ TEST(LongRun, HoursOfPlayWithBreaksStayFlatAndOnTime) {
                     ++gapsChecked;
                 }
             }
-            if (wasOnBreak && !br.OnBreak() && isRunning && wasRunning) {
+            if (wasOnBreak && !Peek(br).OnBreak() && isRunning && wasRunning) {
                 const std::int32_t length = TickDiff(before, breakBegun);
                 EXPECT_GT(length, d / 2);
                 EXPECT_LE(length, d / 2 + d + kTickMs);
@@ -306,7 +307,7 @@ TEST(LongRun, HoursOfPlayWithBreaksStayFlatAndOnTime) {
                 breakEndedSinceStart = true;
             }
 
-            const std::int16_t replays = main.Engine().ReplayCount();
+            const std::int16_t replays = Peek(Peek(main).Engine()).ReplayCount();
             ASSERT_TRUE(replays >= 0 && replays <= 1000) << replays;
 
             const std::int32_t left = TickDiff(until, run.clock.now);
@@ -319,7 +320,7 @@ TEST(LongRun, HoursOfPlayWithBreaksStayFlatAndOnTime) {
             ASSERT_TRUE(testing::IsKnownStatus(s)) << "'" << s << "'";
         const Rect page{kPageAt.x, kPageAt.y, kPageAt.x + kPageWidth, kPageAt.y + kPageHeight};
         for (const fakes::ClickRecord& c : run.desktop.clicks) ASSERT_TRUE(page.Contains(c.at));
-        ASSERT_EQ(driver.GameOrigin(), kPageAt);
+        ASSERT_EQ(Peek(driver).GameOrigin(), kPageAt);
         std::vector<std::string>().swap(run.form.statusHistory);
         std::vector<fakes::ClickRecord>().swap(run.desktop.clicks);
         std::vector<Point>().swap(run.desktop.cursorMoves);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app_rig.h"
+#include "test_access.h"
 
 namespace tarnby {
 namespace {
@@ -59,7 +60,7 @@ TEST(OptionsEditorTest, OpeningShowsTheStoredLevelAndGrowsTheWindow) {
         const Rect before = app.form.Bounds();
         app.main.OnMenu(c.menu);
 
-        EXPECT_EQ(app.main.Options().EditedSlot(), c.slot);
+        EXPECT_EQ(Peek(Peek(app.main).Options()).EditedSlot(), c.slot);
         EXPECT_EQ(app.form.ScrollValue(), c.stored);
         EXPECT_TRUE(app.form.ScrollEnabled());
         EXPECT_EQ(app.Status(), c.status);
@@ -136,7 +137,7 @@ TEST(OptionsEditorTest, SaveWithoutMovingStillRewritesAndReports) {
 
         EXPECT_EQ(app.files.replaces, 1);
         ASSERT_EQ(app.SavedFile().size(), 1024u);
-        EXPECT_EQ(app.SavedFile()[c.slot - 1], app.main.Settings().Get(c.slot));
+        EXPECT_EQ(app.SavedFile()[c.slot - 1], Peek(app.main).Settings().Get(c.slot));
         // The corrected defaults reach the file with the first save; the rest stays 0xFF.
         EXPECT_EQ(app.SavedFile()[919], 90);
         EXPECT_EQ(app.SavedFile()[240], 0);
@@ -190,7 +191,7 @@ TEST(OptionsEditorTest, FailedSaveKeepsTheLevelInMemoryAndSaysSo) {
     app.main.OnMenu(MenuId::Save);
 
     EXPECT_EQ(app.Status(), "Settings not saved");
-    EXPECT_EQ(app.main.Settings().Get(kSpeedSlot), 55);
+    EXPECT_EQ(Peek(app.main).Settings().Get(kSpeedSlot), 55);
     EXPECT_EQ(app.form.MenuCaption(MenuId::Speed), "Speed  55");
     EXPECT_EQ(app.SavedFile(), old) << "the old file stays intact";
     EXPECT_TRUE(app.form.MenuVisible(MenuId::Start)) << "the editor still closes";
@@ -221,7 +222,7 @@ TEST(WorldClassTest, TogglesTheFlagAndStoresItAtOnce) {
         App app{{241, c.stored}};
         if (c.stored == 2) {
             // A stray 2 that reached memory unchecked still counts as "on".
-            app.main.Settings().Set(kWorldClassSlot, 2);
+            Peek(app.main).Settings().Set(kWorldClassSlot, 2);
             app.form.SetMenuChecked(MenuId::World, true);
         }
         std::vector<std::uint8_t> expected = app.SavedFile();
@@ -231,7 +232,7 @@ TEST(WorldClassTest, TogglesTheFlagAndStoresItAtOnce) {
 
         EXPECT_EQ(app.Status(), c.status);
         EXPECT_EQ(app.form.MenuChecked(MenuId::World), c.checkedAfter);
-        EXPECT_EQ(app.main.Settings().Get(kWorldClassSlot), c.written);
+        EXPECT_EQ(Peek(app.main).Settings().Get(kWorldClassSlot), c.written);
         EXPECT_EQ(app.SavedFile(), expected);
         EXPECT_EQ(app.form.Background(), background) << "colours are left alone";
     }
@@ -250,7 +251,7 @@ TEST(WorldClassTest, FailedSaveKeepsTheFlagAndSaysSo) {
     app.files.unwritable.push_back("C:\\Games\\");
     app.main.OnMenu(MenuId::World);
     EXPECT_TRUE(app.form.MenuChecked(MenuId::World));
-    EXPECT_EQ(app.main.Settings().Get(kWorldClassSlot), 1);
+    EXPECT_EQ(Peek(app.main).Settings().Get(kWorldClassSlot), 1);
     EXPECT_EQ(app.Status(), "Settings not saved");
     EXPECT_EQ(app.SavedFile(), old);
 }

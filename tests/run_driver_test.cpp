@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "run_rig.h"
+#include "test_access.h"
 
 namespace tarnby {
 namespace {
@@ -16,14 +17,14 @@ const char* const kChrome = kGameWindowTitles[0];
 
 TEST(RunDriverStartPause, StartAndPauseSetMenusTimersAndTexts) {
     RunRig rig;
-    rig.form.SetLabelText(LabelId::Info, "Hello");
+    rig.services.ShowStatus("Hello");
     rig.form.SetColors(Rgb(1, 2, 3), Rgb(0, 0, 0));
 
     rig.driver.mnuStart_Click();
     EXPECT_TRUE(rig.Running());
     EXPECT_EQ(rig.Caption(), "0:00");
     EXPECT_FALSE(rig.form.MenuEnabled(MenuId::Options));
-    EXPECT_TRUE(rig.driver.PendingStartCue());
+    EXPECT_TRUE(Peek(rig.driver).PendingStartCue());
     for (TimerId t : {TimerId::Timer1, TimerId::Timer3, TimerId::Timer4})
         EXPECT_TRUE(rig.form.TimerEnabled(t));
     EXPECT_EQ(rig.Status(), "Hello") << "Start leaves the status line alone";
@@ -205,7 +206,7 @@ TEST(RunDriverTick, GoodTickWritesOriginAndPlays) {
     rig.driver.Timer1_Timer();
     rig.driver.Timer1_Timer();
     EXPECT_EQ(rig.form.pumps, pumps + 2) << "one pass of event handling after each step";
-    EXPECT_EQ(rig.driver.GameOrigin(), kPageAt);
+    EXPECT_EQ(Peek(rig.driver).GameOrigin(), kPageAt);
     EXPECT_EQ(rig.play.origins, (std::vector<Point>{kPageAt, kPageAt}));
     EXPECT_TRUE(rig.form.statusHistory.empty()) << "a good tick writes no status of its own";
     EXPECT_TRUE(rig.desktop.resizes.empty());
@@ -248,7 +249,7 @@ TEST(RunDriverTick, PageOneTooWideMakesWindowOnePixelNarrower) {
     EXPECT_EQ(rig.desktop.Get(rig.desktop.PageOf(game)).rect.Width(), 848);
     EXPECT_EQ(rig.form.statusHistory, std::vector<std::string>{"Resizing browser"});
     EXPECT_TRUE(rig.play.origins.empty()) << "the resizing tick plays nothing";
-    EXPECT_EQ(rig.driver.GameOrigin().x, -1) << "nor writes the origin";
+    EXPECT_EQ(Peek(rig.driver).GameOrigin().x, -1) << "nor writes the origin";
 
     rig.driver.Timer1_Timer();
     EXPECT_EQ(rig.play.origins, std::vector<Point>{kPageAt});
@@ -286,8 +287,9 @@ TEST(RunDriverTick, AnyCoveredCornerStopsPlay) {
         rig.driver.Timer1_Timer();
         EXPECT_EQ(rig.Status(), "Corner hidden") << corner.x << "," << corner.y;
         EXPECT_TRUE(rig.play.origins.empty());
-        EXPECT_EQ(rig.driver.GameOrigin(), kPageAt) << "the origin is written before the probes";
-        EXPECT_TRUE(rig.driver.PendingStartCue());
+        EXPECT_EQ(Peek(rig.driver).GameOrigin(), kPageAt)
+            << "the origin is written before the probes";
+        EXPECT_TRUE(Peek(rig.driver).PendingStartCue());
     }
     // Just outside the probes the page counts as visible.
     RunRig rig;
@@ -346,7 +348,7 @@ TEST(RunDriverTick, TickDueInsideAWaitIsSkipped) {
     RunRig rig;
     rig.AddGame(kChrome, kPageAt);
     // A play step that waits 350 ms, as the engine's steps do.
-    rig.play.during = [&rig] { rig.window.WaitMs(350); };
+    rig.play.during = [&rig] { rig.services.WaitMs(350); };
     rig.driver.mnuStart_Click();
     rig.RunFor(2000);
     EXPECT_EQ(rig.play.maxDepth, 1) << "no tick ran inside another";

@@ -1,5 +1,5 @@
-// A control window, run driver and break scheduler over the fakes, with the
-// form's timers routed to the handlers, and a play step that only records.
+// The run driver and the break scheduler over the fakes, started and with the
+// form's timers routed as in the program, and a play step that only records.
 #pragma once
 
 #include <functional>
@@ -8,7 +8,7 @@
 #include "app/run_driver.h"
 #include "breaks/break_scheduler.h"
 #include "fakes/fake_platform.h"
-#include "services/control_window.h"
+#include "services/services.h"
 #include "settings/settings_store.h"
 
 namespace tarnby::testing {
@@ -40,11 +40,12 @@ struct RunRig : IFormEvents {
     fakes::FakeDesktop desktop{clock};
     fakes::ScriptedRandom random;
     fakes::FakeFiles files;
-    ControlWindow window{form, clock};
+    RunState run{form};
+    Services services{form, clock, run};
     SettingsStore settings{files};
-    BreakScheduler breaks{window, clock, settings, random};
+    BreakScheduler breaks{services, clock, settings, random};
     RecordingPlay play;
-    RunDriver driver{window, form, desktop, breaks, play};
+    RunDriver driver{services, run, form, desktop, breaks, play};
 
     // The page area's usual place inside a browser window.
     static constexpr Point kPageOffset{8, 85};
@@ -53,9 +54,8 @@ struct RunRig : IFormEvents {
         play.clock = &clock;
         form.SetEvents(this);
         SetBreakLevels(0, 0);
-        form.SetMenuEnabled(MenuId::Start, true);
-        form.SetMenuEnabled(MenuId::Options, true);
-        window.ApplyTheme(kIdleColor);
+        services.ApplyTheme(kIdleColor);
+        driver.Ready();
     }
 
     void SetBreakLevels(std::uint8_t frequency, std::uint8_t duration) {
@@ -70,7 +70,7 @@ struct RunRig : IFormEvents {
         return desktop.AddBrowser(title, outer, kPageOffset, page);
     }
 
-    bool Running() { return window.IsRunning(); }
+    bool Running() { return run.IsRunning(); }
     std::string Status() { return form.LabelText(LabelId::Info); }
     std::string Caption() { return form.MenuCaption(MenuId::Start); }
 
@@ -80,19 +80,7 @@ struct RunRig : IFormEvents {
     void OnMenu(MenuId menu) override {
         if (menu == MenuId::Start) driver.mnuStart_Click();
     }
-    void OnTimer(TimerId timer) override {
-        switch (timer) {
-            case TimerId::Timer1:
-                driver.Timer1_Timer();
-                break;
-            case TimerId::Timer3:
-                driver.Timer3_Timer();
-                break;
-            case TimerId::Timer4:
-                driver.Timer4_Timer();
-                break;
-        }
-    }
+    void OnTimer(TimerId timer) override { driver.OnTimer(timer); }
     void OnScrollChange() override {}
     void OnClose() override {}
     void OnDpiChanged() override {}

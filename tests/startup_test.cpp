@@ -5,6 +5,7 @@
 
 #include "app_rig.h"
 #include "services/status_texts.h"
+#include "test_access.h"
 
 namespace tarnby {
 namespace {
@@ -27,7 +28,7 @@ TEST(StartupTest, FirstRunCreatesEmptyFileAndShowsDefaults) {
     EXPECT_EQ(app.form.Background(), Rgb(150, 170, 190));
     EXPECT_EQ(app.form.LabelTextColor(LabelId::Talk), Rgb(0, 0, 0));
     EXPECT_TRUE(app.form.topmost);
-    EXPECT_EQ(app.main.Driver().GameOrigin().x, -1);
+    EXPECT_EQ(Peek(Peek(app.main).Driver()).GameOrigin().x, -1);
     EXPECT_EQ(app.random.seeds, std::vector<std::uint32_t>{app.clock.timeOfDay});
 }
 
@@ -102,8 +103,8 @@ TEST(StartupTest, StoredValuesAreCorrectedInMemoryOnly) {
         EXPECT_EQ(app.form.MenuCaption(MenuId::Duration), c.duration);
         EXPECT_EQ(app.form.MenuChecked(MenuId::World), c.world);
         EXPECT_EQ(app.files.files[kSavPath], c.file) << "start-up never writes the file";
-        EXPECT_LE(app.main.Settings().Get(kSpeedSlot), 100);
-        EXPECT_LE(app.main.Settings().Get(kWorldClassSlot), 1);
+        EXPECT_LE(Peek(app.main).Settings().Get(kSpeedSlot), 100);
+        EXPECT_LE(Peek(app.main).Settings().Get(kWorldClassSlot), 1);
     }
 }
 
@@ -114,7 +115,7 @@ TEST(StartupTest, FilesOfAnyOtherLengthGiveDefaultsAndStayUntouched) {
         app.files.files[kSavPath] = bytes;
         app.Start();
         EXPECT_EQ(app.form.MenuCaption(MenuId::Speed), "Speed  90") << length;
-        EXPECT_EQ(app.main.Settings().Get(5), 255) << length;
+        EXPECT_EQ(Peek(app.main).Settings().Get(5), 255) << length;
         EXPECT_EQ(app.files.files[kSavPath], bytes) << length;
     }
 }
@@ -163,7 +164,7 @@ TEST(StartupTest, QuitAndCloseEndTheProcessWithNothingWritten) {
     for (bool viaClose : {false, true}) {
         App app;
         app.Start();
-        app.form.SetMenuCaption(MenuId::Start, "0:05");  // running
+        app.main.OnMenu(MenuId::Start);  // play runs
         EXPECT_THROW(viaClose ? app.main.OnClose() : app.main.OnMenu(MenuId::Quit),
                      fakes::ProcessEnded);
         EXPECT_TRUE(app.form.ended);

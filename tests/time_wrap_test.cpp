@@ -11,6 +11,7 @@
 #include "engine_rig.h"
 #include "run_rig.h"
 #include "services/status_texts.h"
+#include "test_access.h"
 #include "tools/desktop_snapshot.h"
 
 namespace tarnby {
@@ -61,7 +62,7 @@ TEST(TimeWrap, PlayStepWaitsLastTheirTimeAcrossTheWrap) {
          12 + 25 + 2000},
         {"three stars: the press, then 1000 more",
          [](EngineRig& r) {
-             r.engine.SetReplayCount(999);
+             Peek(r.engine).SetReplayCount(999);
              ShowAll(r, kEndOfLevel);
              r.Paint(kReplayButtonProbe.x, kReplayButtonProbe.y, kReplayLit);
          },
@@ -145,8 +146,9 @@ TEST(TimeWrap, PicturePausesAcrossTheWrap) {
         fakes::FakeForm form{clock};
         fakes::FakeScreen screen{{32, 16}};
         fakes::FakeFiles files;
-        ControlWindow window{form, clock};
-        DesktopSnapshot snapshot{window, form, screen, files};
+        RunState run{form};
+        Services services{form, clock, run};
+        DesktopSnapshot snapshot{services, form, screen, files};
         clock.now = start;
         snapshot.mnuPicture_Click("C:\\Tool\\");
         EXPECT_EQ(TickDiff(clock.now, start), kHideSettleMs + kBeforeWriteMs + kAfterWriteMs);

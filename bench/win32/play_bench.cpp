@@ -19,7 +19,7 @@
 #include "platform/win32/win_clock.h"
 #include "platform/win32/win_desktop.h"
 #include "platform/win32/win_form.h"
-#include "services/control_window.h"
+#include "services/services.h"
 #include "timing.h"
 
 namespace tarnby::bench {
@@ -637,11 +637,12 @@ int RunClickBench(int count, unsigned long wineserverPid) {
     ClickTarget target(kOrigin.x, kOrigin.y, 800, 600);
     win32::WinForm form(::GetModuleHandleW(nullptr), 0);
     win32::WinClock clock;
-    ControlWindow window(form, clock);
-    form.SetMenuCaption(MenuId::Start, "0:00");
+    RunState run(form);
+    Services services(form, clock, run);
+    run.Start(0);
     win32::WinDesktop desktop;
     TwisterRandom random;
-    Clicks clicks(window, desktop, random);
+    Clicks clicks(services, desktop, random);
     Pump(500);
     clicks.AimAt(desktop.WindowAt({kOrigin.x + 400, kOrigin.y + 300}), kOrigin);
     ClickTarget::presses = 0;

@@ -30,15 +30,15 @@ struct EngineRig : testing::EngineFakes {
         Run();
     }
     std::unique_ptr<PlayEngine> NewEngine(IScreenCapture& screen) {
-        return std::make_unique<PlayEngine>(window, settings, screen, desktop, random);
+        return std::make_unique<PlayEngine>(services, settings, screen, desktop, random);
     }
     void Reset() {
-        form.SetLabelText(LabelId::Info, "");
+        services.ShowStatus("");
         form.statusHistory.clear();
         desktop.clicks.clear();
         desktop.cursorMoves.clear();
     }
-    std::string Status() { return window.Status(); }
+    std::string Status() { return form.LabelText(LabelId::Info); }
 };
 
 }  // namespace tarnby::bench

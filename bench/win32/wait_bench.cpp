@@ -8,7 +8,7 @@
 
 #include "platform/win32/win_clock.h"
 #include "platform/win32/win_form.h"
-#include "services/control_window.h"
+#include "services/services.h"
 #include "spinning_wait.h"
 #include "step_bench.h"
 #include "timing.h"
@@ -17,8 +17,8 @@ namespace tarnby::bench {
 
 namespace {
 
-win32::WinForm* g_waitForm = nullptr;
-bool WaitFormRunning() { return g_waitForm->MenuCaption(MenuId::Start) != kStartCaption; }
+const RunState* g_waitRun = nullptr;
+bool WaitFormRunning() { return g_waitRun->IsRunning(); }
 
 }  // namespace
 
@@ -28,9 +28,10 @@ int RunWaitBench(const WaitOptions& options) {
         "against the spinning wait)\n");
     win32::WinForm form(::GetModuleHandleW(nullptr), 0);
     win32::WinClock clock;
-    ControlWindow window(form, clock);
-    form.SetMenuCaption(MenuId::Start, "0:00");
-    g_waitForm = &form;
+    RunState run(form);
+    Services services(form, clock, run);
+    run.Start(0);
+    g_waitRun = &run;
 
     // How coarse the tick count is here.
     {
@@ -60,7 +61,7 @@ int RunWaitBench(const WaitOptions& options) {
         for (int ms : kDurations) {
             double cpu0 = ProcessCpuMs(self);
             double t0 = NowMs();
-            window.WaitMs(ms);
+            services.WaitMs(ms);
             double elapsed = NowMs() - t0;
             tarnbyLate.push_back(elapsed - ms);
             tarnbyWall += elapsed;
@@ -87,7 +88,7 @@ int RunWaitBench(const WaitOptions& options) {
     std::printf(
         "(negative: the wait ended before its deadline; CPU of this process only, "
         "wineserver not counted)\n");
-    g_waitForm = nullptr;
+    g_waitRun = nullptr;
     return 0;
 }
 

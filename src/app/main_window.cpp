@@ -8,13 +8,14 @@ namespace tarnby {
 
 Main::Main(Platform platform)
     : platform_(platform),
-      window_(platform.form, platform.clock),
+      run_(platform.form),
+      services_(platform.form, platform.clock, run_),
       settings_(platform.files),
-      breaks_(window_, platform.clock, settings_, platform.random),
-      engine_(window_, settings_, platform.screen, platform.desktop, platform.random),
-      runDriver_(window_, platform.form, platform.desktop, breaks_, engine_),
-      options_(window_, platform.form, settings_),
-      snapshot_(window_, platform.form, platform.screen, platform.files) {
+      breaks_(services_, platform.clock, settings_, platform.random),
+      engine_(services_, settings_, platform.screen, platform.desktop, platform.random),
+      runDriver_(services_, run_, platform.form, platform.desktop, breaks_, engine_),
+      options_(services_, platform.form, settings_),
+      snapshot_(services_, platform.form, platform.screen, platform.files) {
     platform_.form.SetEvents(this);
 }
 
@@ -25,20 +26,17 @@ void Main::Form_Activate() {
     platform_.random.Seed(platform_.clock.TimeOfDayMs());
     appDir_ = AppDirFrom(form.ExeDir());
     const SettingsLoad load = settings_.LoadSettingsFile(appDir_);
-    window_.ApplyTheme(kIdleColor);
+    services_.ApplyTheme(kIdleColor);
     // Play goes on with the defaults; the file is kept for the user to mend.
-    if (load == SettingsLoad::Unreadable) window_.ShowStatus(status::kSettingsNotRead);
+    if (load == SettingsLoad::Unreadable) services_.ShowStatus(status::kSettingsNotRead);
 
     form.SetMenuCaption(MenuId::Speed, MenuCaption(kSpeed, settings_.Correct(kSpeed)));
     form.SetMenuCaption(MenuId::Frequency, MenuCaption(kFrequency, settings_.Correct(kFrequency)));
     form.SetMenuCaption(MenuId::Duration, MenuCaption(kDuration, settings_.Correct(kDuration)));
     if (settings_.Correct(kWorldClass) == 1) form.SetMenuChecked(MenuId::World, true);
 
-    runDriver_.ResetGameOrigin();
-    breaks_.Clear();
     form.MakeTopmost();
-    form.SetMenuEnabled(MenuId::Start, true);
-    form.SetMenuEnabled(MenuId::Options, true);
+    runDriver_.Ready();
 }
 
 void Main::OnMenu(MenuId menu) {
@@ -77,19 +75,7 @@ void Main::OnMenu(MenuId menu) {
     }
 }
 
-void Main::OnTimer(TimerId timer) {
-    switch (timer) {
-        case TimerId::Timer1:
-            runDriver_.Timer1_Timer();
-            break;
-        case TimerId::Timer3:
-            runDriver_.Timer3_Timer();
-            break;
-        case TimerId::Timer4:
-            runDriver_.Timer4_Timer();
-            break;
-    }
-}
+void Main::OnTimer(TimerId timer) { runDriver_.OnTimer(timer); }
 
 void Main::OnScrollChange() { options_.scrBar_Change(); }
 

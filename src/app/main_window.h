@@ -1,5 +1,6 @@
-// The control window object `Main`: it owns every piece of run-time state by
-// composing the subsystems, and routes the form's events to their handlers.
+// `Main`, the control window: it composes the subsystems, each of which owns
+// its own state (whether play runs is the run state's), and routes the form's
+// events to their handlers.
 #pragma once
 
 #include <string>
@@ -13,7 +14,8 @@
 #include "platform/form.h"
 #include "platform/random.h"
 #include "platform/screen.h"
-#include "services/control_window.h"
+#include "services/run_state.h"
+#include "services/services.h"
 #include "settings/options_editor.h"
 #include "settings/settings_store.h"
 #include "tools/desktop_snapshot.h"
@@ -43,18 +45,15 @@ class Main final : public IFormEvents {
     void OnClose() override;
     void OnDpiChanged() override;
 
-    ControlWindow& Window() { return window_; }
-    SettingsStore& Settings() { return settings_; }
-    RunDriver& Driver() { return runDriver_; }
-    BreakScheduler& Breaks() { return breaks_; }
-    PlayEngine& Engine() { return engine_; }
-    OptionsEditor& Options() { return options_; }
-
   private:
+    // The tests read what follows through TestAccess.
+    friend struct TestAccess;
+
     void mnuQuit_Click();
 
     Platform platform_;
-    ControlWindow window_;
+    RunState run_;
+    Services services_;
     SettingsStore settings_;
     BreakScheduler breaks_;
     PlayEngine engine_;

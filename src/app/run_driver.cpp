@@ -5,8 +5,29 @@
 
 namespace tarnby {
 
+void RunDriver::Ready() {
+    gameOrigin_ = {-1, 0};
+    breaks_.Clear();
+    form_.SetMenuEnabled(MenuId::Start, true);
+    form_.SetMenuEnabled(MenuId::Options, true);
+}
+
+void RunDriver::OnTimer(TimerId timer) {
+    switch (timer) {
+        case TimerId::Timer1:
+            Timer1_Timer();
+            break;
+        case TimerId::Timer3:
+            Timer3_Timer();
+            break;
+        case TimerId::Timer4:
+            Timer4_Timer();
+            break;
+    }
+}
+
 void RunDriver::mnuStart_Click() {
-    if (window_.IsRunning()) {
+    if (run_.IsRunning()) {
         Pause();
     } else {
         Start();
@@ -16,8 +37,8 @@ void RunDriver::mnuStart_Click() {
 void RunDriver::Start() {
     breaks_.Clear();
     form_.SetMenuEnabled(MenuId::Options, false);
-    // From this write on play runs; the clock goes on from where the last pause left it.
-    form_.SetMenuCaption(MenuId::Start, SecondsToClock(elapsedSeconds_));
+    // The clock goes on from where the last pause left it.
+    run_.Start(elapsedSeconds_);
     pendingStartCue_ = true;
     form_.SetTimerEnabled(TimerId::Timer3, true);
     form_.SetTimerEnabled(TimerId::Timer4, true);
@@ -25,9 +46,9 @@ void RunDriver::Start() {
 }
 
 void RunDriver::Pause() {
-    window_.ApplyTheme(kIdleColor);
-    window_.ShowStatus(status::kPaused);
-    form_.SetMenuCaption(MenuId::Start, kStartCaption);
+    services_.ApplyTheme(kIdleColor);
+    services_.ShowStatus(status::kPaused);
+    run_.Stop();
     form_.SetMenuEnabled(MenuId::Options, true);
     form_.SetTimerEnabled(TimerId::Timer3, false);
     form_.SetTimerEnabled(TimerId::Timer4, false);
@@ -35,7 +56,7 @@ void RunDriver::Pause() {
 }
 
 void RunDriver::Timer1_Timer() {
-    if (inTick_ || !window_.IsRunning()) return;
+    if (inTick_ || !run_.IsRunning()) return;
     struct Guard {
         bool& flag;
         explicit Guard(bool& f) : flag(f) { flag = true; }
@@ -53,27 +74,27 @@ bool RunDriver::FindGame(GameWindows& found) {
         if (found.game != 0) break;
     }
     if (found.game == 0) {
-        window_.ShowStatusIfDifferent(status::kGameNotFound);
+        services_.ShowStatusIfDifferent(status::kGameNotFound);
         return false;
     }
     // A minimised window is left alone; play goes on once the user restores it.
     if (desktop_.IsMinimized(found.game)) {
-        window_.ShowStatusIfDifferent(status::kGameMinimized);
+        services_.ShowStatusIfDifferent(status::kGameMinimized);
         return false;
     }
     found.page = desktop_.FindChildByClass(found.game, kPageAreaClass);
     if (found.page == 0) {
-        window_.ShowStatusIfDifferent(status::kNoChild);
+        services_.ShowStatusIfDifferent(status::kNoChild);
         return false;
     }
     // The browser may close between the calls above and these reads; the
     // rectangle is then unknown, so report the window as gone and try again.
     if (!desktop_.GetWindowRect(found.game, found.windowRect)) {
-        window_.ShowStatusIfDifferent(status::kGameNotFound);
+        services_.ShowStatusIfDifferent(status::kGameNotFound);
         return false;
     }
     if (!desktop_.GetWindowRect(found.page, found.pageRect)) {
-        window_.ShowStatusIfDifferent(status::kNoChild);
+        services_.ShowStatusIfDifferent(status::kNoChild);
         return false;
     }
     return true;
@@ -87,7 +108,7 @@ void RunDriver::RunTick() {
     // Windows drops input sent to a program that runs at a higher integrity
     // level (an elevated browser), without a word; say so instead of clicking.
     if (desktop_.RunsAboveOurIntegrity(found.game)) {
-        window_.ShowStatusIfDifferent(status::kGameRunsAsAdmin);
+        services_.ShowStatusIfDifferent(status::kGameRunsAsAdmin);
         return;
     }
 
@@ -104,7 +125,7 @@ void RunDriver::RunTick() {
     gameOrigin_ = map.Origin();
     for (const Point probe : kCornerProbes) {
         if (desktop_.WindowAt(map.ToScreen(probe.x, probe.y)) != found.page) {
-            window_.ShowStatusIfDifferent(status::kCornerHidden);
+            services_.ShowStatusIfDifferent(status::kCornerHidden);
             return;
         }
     }
@@ -117,7 +138,7 @@ void RunDriver::RunTick() {
     }
 
     play_.PlayStep(found.page, gameOrigin_, map.Dpi());
-    window_.PumpEvents();
+    services_.PumpEvents();
 }
 
 void RunDriver::Resize(const GameWindows& before, Size target) {
@@ -128,12 +149,12 @@ void RunDriver::Resize(const GameWindows& before, Size target) {
     const int frameHeight = before.windowRect.Height() - before.pageRect.Height();
     if (desktop_.MonitorWorkArea(before.game, work) &&
         (frameWidth + target.width > work.Width() || frameHeight + target.height > work.Height())) {
-        window_.ShowStatusIfDifferent(status::kScreenTooSmall);
+        services_.ShowStatusIfDifferent(status::kScreenTooSmall);
         return;
     }
 
-    window_.ShowStatus(status::kResizing);
-    window_.WaitMs(kResizeSettleMs);
+    services_.ShowStatus(status::kResizing);
+    services_.WaitMs(kResizeSettleMs);
     // The user may have moved, resized or closed the browser during the wait:
     // the resize works from what is there now. It is done even if play was
     // paused during the wait, so the user gets a browser of the right size.
@@ -147,24 +168,24 @@ void RunDriver::Resize(const GameWindows& before, Size target) {
                                         now.windowRect.Height() - dh);
         }
     }
-    window_.WaitMs(kResizeSettleMs);
+    services_.WaitMs(kResizeSettleMs);
 }
 
 void RunDriver::Timer3_Timer() {
-    if (!window_.IsRunning()) {
+    if (!run_.IsRunning()) {
         form_.SetTimerEnabled(TimerId::Timer3, false);
         form_.SetTimerEnabled(TimerId::Timer4, false);
         return;
     }
     ++elapsedSeconds_;
-    form_.SetMenuCaption(MenuId::Start, SecondsToClock(elapsedSeconds_));
+    run_.ShowElapsed(elapsedSeconds_);
 }
 
 void RunDriver::Timer4_Timer() {
     // The poll should only ever run while play runs, but a timer message that
     // was already queued when Pause stopped the timer can still arrive; with
     // Ctrl still held it must not start play again.
-    if (!window_.IsRunning()) return;
+    if (!run_.IsRunning()) return;
     if (desktop_.IsCtrlDown()) mnuStart_Click();
 }
 

@@ -11,7 +11,7 @@
 #include "input/game_window_facts.h"
 #include "platform/desktop.h"
 #include "platform/form.h"
-#include "services/control_window.h"
+#include "services/services.h"
 
 namespace tarnby {
 
@@ -19,14 +19,24 @@ inline constexpr std::int32_t kResizeSettleMs = 500;
 
 class RunDriver {
   public:
-    RunDriver(ControlWindow& window, IForm& form, IDesktop& desktop, BreakScheduler& breaks,
-              IPlayStep& play)
-        : window_(window), form_(form), desktop_(desktop), breaks_(breaks), play_(play) {}
+    RunDriver(Services& services, RunState& run, IForm& form, IDesktop& desktop,
+              BreakScheduler& breaks, IPlayStep& play)
+        : services_(services),
+          run_(run),
+          form_(form),
+          desktop_(desktop),
+          breaks_(breaks),
+          play_(play) {}
     RunDriver(const RunDriver&) = delete;
     RunDriver& operator=(const RunDriver&) = delete;
 
+    // Start-up's last step: no game origin known yet, no break, and Start and
+    // Options enabled, last of all.
+    void Ready();
     // Starts play when stopped, pauses it when running (menu command and Ctrl key).
     void mnuStart_Click();
+    // Hands each of the form's timers to its handler below.
+    void OnTimer(TimerId timer);
     // The main tick, every 100 ms.
     void Timer1_Timer();
     // The elapsed-time clock, every second while play runs.
@@ -34,13 +44,10 @@ class RunDriver {
     // The Ctrl-key poll, every 50 ms while play runs.
     void Timer4_Timer();
 
-    // Start-up: no game origin known yet.
-    void ResetGameOrigin() { gameOrigin_ = {-1, 0}; }
-    Point GameOrigin() const { return gameOrigin_; }
-    std::int32_t ElapsedSeconds() const { return elapsedSeconds_; }
-    bool PendingStartCue() const { return pendingStartCue_; }
-
   private:
+    // The tests read what follows through TestAccess.
+    friend struct TestAccess;
+
     void Start();
     void Pause();
     // The part of the main tick after the run-state test and re-entry guard.
@@ -57,7 +64,8 @@ class RunDriver {
     // Brings the page area to `target`, or says why it cannot.
     void Resize(const GameWindows& found, Size target);
 
-    ControlWindow& window_;
+    Services& services_;
+    RunState& run_;
     IForm& form_;
     IDesktop& desktop_;
     BreakScheduler& breaks_;

@@ -8,9 +8,8 @@ namespace tarnby {
 // The client area at 100 % scaling; it grows with the window's DPI.
 inline constexpr Size kClientSize{128, 32};
 
-// A client area of 128 x 32 pixels at 96 dpi (160 x 40 at 120, 192 x 48 at
-// 144...), right edge on the primary screen's right edge, top at 0. The frame
-// is whatever the form has at the DPI it is shown at.
+// Right edge on the primary screen's right edge, top at 0; the frame is
+// whatever the form has at the DPI it is shown at.
 void PlaceControlWindow(IForm& form, Size screen);
 
 }  // namespace tarnby

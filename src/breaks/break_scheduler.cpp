@@ -34,8 +34,8 @@ bool BreakScheduler::BreakStep() {
     // time across the tick count's wrap-around.
     if (scheduled_) {
         if (!TickAfter(clock.TickCount(), breakStartTick_)) return true;
-        window_.ShowStatus(status::kBreak);
-        window_.ApplyTheme(kBreakColor);
+        services_.ShowStatus(status::kBreak);
+        services_.ApplyTheme(kBreakColor);
         const std::int32_t lengthMs = DrawBreakMs(random_.Next(), LevelToSeconds(duration));
         breakEndTick_ = TickAdd(clock.TickCount(), lengthMs);
         onBreak_ = true;
@@ -45,14 +45,14 @@ bool BreakScheduler::BreakStep() {
     }
     if (onBreak_) {
         if (TickAfter(clock.TickCount(), breakEndTick_)) {
-            window_.ShowStatus("");
-            window_.ApplyTheme(kAfterBreakColor);
+            services_.ShowStatus("");
+            services_.ApplyTheme(kAfterBreakColor);
             breakEndTick_ = 0;
             onBreak_ = false;
             return false;
         }
         const std::int32_t remainingMs = TickDiff(breakEndTick_, clock.TickCount());
-        window_.ShowStatus(SecondsToClock(CountdownSeconds(remainingMs)));
+        services_.ShowStatus(SecondsToClock(CountdownSeconds(remainingMs)));
         return false;
     }
     const std::int32_t waitMs = DrawBreakMs(random_.Next(), LevelToSeconds(frequency));

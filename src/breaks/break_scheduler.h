@@ -6,7 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/random.h"
-#include "services/control_window.h"
+#include "services/services.h"
 #include "settings/settings_store.h"
 
 namespace tarnby {
@@ -19,9 +19,9 @@ std::int32_t CountdownSeconds(std::int32_t remainingMs);
 
 class BreakScheduler {
   public:
-    BreakScheduler(ControlWindow& window, IClock& clock, const SettingsStore& settings,
+    BreakScheduler(Services& services, IClock& clock, const SettingsStore& settings,
                    IRandom& random)
-        : window_(window), clock_(clock), settings_(settings), random_(random) {}
+        : services_(services), clock_(clock), settings_(settings), random_(random) {}
     BreakScheduler(const BreakScheduler&) = delete;
     BreakScheduler& operator=(const BreakScheduler&) = delete;
 
@@ -31,13 +31,11 @@ class BreakScheduler {
     // No break scheduled or running (start-up and every Start).
     void Clear();
 
-    bool Scheduled() const { return scheduled_; }
-    bool OnBreak() const { return onBreak_; }
-    Tick BreakStartTick() const { return breakStartTick_; }
-    Tick BreakEndTick() const { return breakEndTick_; }
-
   private:
-    ControlWindow& window_;
+    // The tests read what follows through TestAccess.
+    friend struct TestAccess;
+
+    Services& services_;
     IClock& clock_;
     const SettingsStore& settings_;
     IRandom& random_;

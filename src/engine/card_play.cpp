@@ -14,8 +14,8 @@ void PlayEngine::PlayCards() {
     const bool firstClass = view_.Matches(kFirstClassAvailable);
     const bool jetWash = view_.Matches(kJetWashAvailable);
     if (!view_.Matches(kPileB) || !view_.Matches(kPileA)) {
-        window_.ShowStatusIfDifferent(status::kNoPile);
-        window_.WaitMs(kNoPileWaitMs);
+        services_.ShowStatusIfDifferent(status::kNoPile);
+        services_.WaitMs(kNoPileWaitMs);
         return;
     }
     if (view_.Matches(kThreeStars)) replayCount_ = kThreeStarsSeen;
@@ -36,8 +36,8 @@ void PlayEngine::PlayCards() {
     for (Color back : kCardBacks)
         cardBack = cardBack || view_.Matches(Near(kDrawPileProbe.x, kDrawPileProbe.y, back));
     if (!cardBack) {
-        window_.ShowStatusIfDifferent(status::kNoDraw);
-        window_.WaitMs(kNoDrawWaitMs);
+        services_.ShowStatusIfDifferent(status::kNoDraw);
+        services_.WaitMs(kNoDrawWaitMs);
         // A made-up signature, so that the next step takes the pile card as changed.
         for (Color& c : pileSignature_) {
             const std::int32_t r = ScaledDraw(random_.Next(), 255);
@@ -82,9 +82,9 @@ void PlayEngine::PlaySlot() {
         if (!open) continue;
 
         pace_.baseDelay = DrawBaseDelay(settings_.Current().speed, random_);
-        window_.ShowStatus(std::to_string(slot) + status::kSlotSuffix);
-        window_.WaitMs(HalfOf(pace_.baseDelay));
-        if (!window_.IsRunning()) return;
+        services_.ShowStatus(std::to_string(slot) + status::kSlotSuffix);
+        services_.WaitMs(HalfOf(pace_.baseDelay));
+        if (!services_.IsRunning()) return;
         // The click square inside the card, as the screen shows it.
         const std::int32_t x0 = AddOrFault(corner.x, kSlotClickInset);
         const std::int32_t y0 = AddOrFault(corner.y, kSlotClickInset);
@@ -96,8 +96,8 @@ void PlayEngine::PlaySlot() {
                         AddOrFault(pace_.baseDelay, kCardClickExtraMs));
         return;
     }
-    window_.ShowStatusIfDifferent(status::kNoOpenCards);
-    window_.WaitMs(kNoOpenCardsWaitMs);
+    services_.ShowStatusIfDifferent(status::kNoOpenCards);
+    services_.WaitMs(kNoOpenCardsWaitMs);
 }
 
 void PlayEngine::ScanColors() {
@@ -118,8 +118,8 @@ void PlayEngine::ScanColors() {
     }
     const auto n = static_cast<std::int32_t>(candidates_.size());
     if (n == 0) {
-        window_.ShowStatusIfDifferent(status::kNoOpenCards);
-        window_.WaitMs(kNoOpenCardsWaitMs);
+        services_.ShowStatusIfDifferent(status::kNoOpenCards);
+        services_.WaitMs(kNoOpenCardsWaitMs);
         return;
     }
     // Fisher-Yates over positions 1..n: for m = n down to 2 swap m with a random k in 1..m.
@@ -129,10 +129,10 @@ void PlayEngine::ScanColors() {
     }
     for (const Point& p : candidates_) {
         clicks_.ClickAt(p.x, p.y, 0);
-        if (!window_.IsRunning()) return;
+        if (!services_.IsRunning()) return;
     }
-    window_.ShowStatus(status::kClicked + std::to_string(n));
-    window_.WaitMs(AddOrFault(pace_.baseDelay, kCardClickExtraMs));
+    services_.ShowStatus(status::kClicked + std::to_string(n));
+    services_.WaitMs(AddOrFault(pace_.baseDelay, kCardClickExtraMs));
 }
 
 }  // namespace tarnby

@@ -11,8 +11,8 @@ namespace tarnby {
 void PlayEngine::ChooseLevel() {
     using namespace screens;
     if (!worldClassOn_) {
-        window_.ShowStatusIfDifferent(status::kWhichLevel);
-        window_.WaitMs(kMapIdleWaitMs);
+        services_.ShowStatusIfDifferent(status::kWhichLevel);
+        services_.WaitMs(kMapIdleWaitMs);
         return;
     }
     if (view_.Matches(kNextCity)) {
@@ -24,7 +24,7 @@ void PlayEngine::ChooseLevel() {
     std::array<Point, kMaxMarkers> markers;
     std::int32_t count = 0;
     for (std::int32_t y = kMarkerTop; y <= kMarkerBottom; y += kMarkerPitch) {
-        window_.PumpEvents();  // once a row keeps the window alive during the scan
+        services_.PumpEvents();  // once a row keeps the window alive during the scan
         for (std::int32_t x = kMarkerLeft; x <= kMarkerRight; x += kMarkerPitch) {
             if (!view_.Shows(x, y, kMarkerColor)) continue;
             if (count == kMaxMarkers)
@@ -33,14 +33,14 @@ void PlayEngine::ChooseLevel() {
         }
     }
     if (count == 0) {
-        window_.ShowStatusIfDifferent(status::kNoLevels);
-        window_.WaitMs(kMapIdleWaitMs);
+        services_.ShowStatusIfDifferent(status::kNoLevels);
+        services_.WaitMs(kMapIdleWaitMs);
         return;
     }
     const Point chosen = markers[ScaledDraw(random_.Next(), count)];
-    window_.ShowStatus(status::kRandomLevel);
-    window_.WaitMs(HalfOf(pace_.baseDelay));
-    if (!window_.IsRunning()) return;
+    services_.ShowStatus(status::kRandomLevel);
+    services_.WaitMs(HalfOf(pace_.baseDelay));
+    if (!services_.IsRunning()) return;
     const Point at = pace_.map.ToScreen(chosen.x, AddOrFault(chosen.y, -kMarkerClickAbove));
     clicks_.ClickAt(at.x, at.y, AddOrFault(pace_.baseDelay, kLevelClickExtraMs));
 }

@@ -44,7 +44,7 @@ void PlayEngine::PlayStep(WindowHandle page, Point gameOrigin, int dpi) {
 }
 
 void PlayEngine::RunStep(WindowHandle page, const GameMapping& map) {
-    if (!window_.IsRunning()) return;
+    if (!services_.IsRunning()) return;
     pace_ = {map, DrawBaseDelay(settings_.Current().speed, random_)};
     clicks_.AimAt(page, map.Origin());
     worldClassOn_ = settings_.Current().worldClass;
@@ -99,7 +99,7 @@ void PlayEngine::AnswerEndOfLevel() {
             const bool threeStars = replayCount_ == kThreeStarsCount;
             if (clicks_.PressButton(pace_, threeStars ? status::kThreeStars : kBackToMap.text,
                                     kBackToMap)) {
-                if (threeStars) window_.WaitMs(kThreeStarsExtraWaitMs);
+                if (threeStars) services_.WaitMs(kThreeStarsExtraWaitMs);
                 replayCount_ = 0;
             }
             return;
@@ -115,8 +115,8 @@ void PlayEngine::AnswerEndOfLevel() {
         if (clicks_.PressButton(pace_, kEndContinue)) replayCount_ = 0;
         return;
     }
-    window_.ShowStatusIfDifferent(status::kStats);
-    window_.WaitMs(kStatsWaitMs);
+    services_.ShowStatusIfDifferent(status::kStats);
+    services_.WaitMs(kStatsWaitMs);
 }
 
 }  // namespace tarnby

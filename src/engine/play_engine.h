@@ -15,7 +15,7 @@
 #include "platform/desktop.h"
 #include "platform/random.h"
 #include "platform/screen.h"
-#include "services/control_window.h"
+#include "services/services.h"
 #include "settings/settings_store.h"
 
 namespace tarnby {
@@ -26,24 +26,22 @@ screens::Screen RecognizeScreen(const GameView& view);
 
 class PlayEngine final : public IPlayStep {
   public:
-    PlayEngine(ControlWindow& window, const SettingsStore& settings, IScreenCapture& screen,
+    PlayEngine(Services& services, const SettingsStore& settings, IScreenCapture& screen,
                IDesktop& desktop, IRandom& random)
-        : window_(window),
+        : services_(services),
           settings_(settings),
           screen_(screen),
           random_(random),
-          clicks_(window, desktop, random) {}
+          clicks_(services, desktop, random) {}
 
     void PlayStep(WindowHandle page, Point gameOrigin, int dpi) override;
     // A step with no page window to check clicks against, at 100 % unless told.
     void PlayStep(Point gameOrigin, int dpi = kBaseDpi) { PlayStep(0, gameOrigin, dpi); }
 
-    // State that lives from step to step.
-    std::int16_t ReplayCount() const { return replayCount_; }
-    void SetReplayCount(std::int16_t count) { replayCount_ = count; }
-    const std::array<Color, 5>& PileSignature() const { return pileSignature_; }
-
   private:
+    // The tests read what follows through TestAccess.
+    friend struct TestAccess;
+
     void RunStep(WindowHandle page, const GameMapping& map);
     void AnswerEndOfLevel();
     void ChooseLevel();
@@ -52,12 +50,13 @@ class PlayEngine final : public IPlayStep {
     void PlaySlot();
     void ScanColors();
 
-    ControlWindow& window_;
+    Services& services_;
     const SettingsStore& settings_;
     IScreenCapture& screen_;
     IRandom& random_;
     Clicks clicks_;
 
+    // State that lives from step to step.
     std::int16_t replayCount_ = 0;
     std::array<Color, 5> pileSignature_{};
 

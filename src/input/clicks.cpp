@@ -15,13 +15,12 @@ bool Clicks::PageStillUnder(Point target) {
 }
 
 bool Clicks::ClickAt(std::int32_t x, std::int32_t y, std::int32_t ms) {
-    if (!window_.IsRunning() || !PageStillUnder({x, y})) return false;
+    if (!services_.IsRunning() || !PageStillUnder({x, y})) return false;
     const Point back = desktop_.CursorPos();
     // Move, press, release and move back in one input call; each event carries
     // its own position, so a pointer moved in between cannot take the click elsewhere.
     desktop_.ClickAndReturn({x, y}, back);
-    // Same loop as WaitMs: serve events, end when play stops or the wrap-safe deadline passes.
-    window_.WaitMs(ms);
+    services_.WaitMs(ms);
     return true;
 }
 
@@ -35,32 +34,32 @@ Point Clicks::RandomPointIn(const StepPace& pace, const Button& button) {
 }
 
 bool Clicks::PressButton(const StepPace& pace, const std::string& text, const Button& button) {
-    window_.ShowStatus(text);
-    window_.WaitMs(HalfOf(pace.baseDelay));
-    if (!window_.IsRunning()) return false;
+    services_.ShowStatus(text);
+    services_.WaitMs(HalfOf(pace.baseDelay));
+    if (!services_.IsRunning()) return false;
     const Point at = RandomPointIn(pace, button);
     return ClickAt(at.x, at.y, AddOrFault(pace.baseDelay, button.extraMs));
 }
 
 bool Clicks::PressBold(const StepPace& pace, const Button& button) {
-    window_.ShowStatus(button.text);
-    window_.WaitMs(HalfOf(pace.baseDelay));
-    if (!window_.IsRunning()) return false;
+    services_.ShowStatus(button.text);
+    services_.WaitMs(HalfOf(pace.baseDelay));
+    if (!services_.IsRunning()) return false;
     bool clicked = false;
     {
-        window_.SetStatusBold(true);
+        services_.SetStatusBold(true);
         // Bold must not outlive the click, even when a fault ends the step mid-way.
         struct BoldOff {
-            ControlWindow& window;
-            ~BoldOff() { window.SetStatusBold(false); }
-        } boldOff{window_};
+            Services& services;
+            ~BoldOff() { services.SetStatusBold(false); }
+        } boldOff{services_};
         // Long enough for the user to see the bold line before the click.
-        window_.WaitMs(kBoldShowMs);
+        services_.WaitMs(kBoldShowMs);
         const Point at = RandomPointIn(pace, button);
         clicked = ClickAt(at.x, at.y, 0);
     }
     if (!clicked) return false;
-    window_.WaitMs(AddOrFault(pace.baseDelay, button.extraMs));
+    services_.WaitMs(AddOrFault(pace.baseDelay, button.extraMs));
     return true;
 }
 

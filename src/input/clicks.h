@@ -10,7 +10,7 @@
 #include "input/game_mapping.h"
 #include "platform/desktop.h"
 #include "platform/random.h"
-#include "services/control_window.h"
+#include "services/services.h"
 
 namespace tarnby {
 
@@ -25,8 +25,8 @@ struct StepPace {
 
 class Clicks {
   public:
-    Clicks(ControlWindow& window, IDesktop& desktop, IRandom& random)
-        : window_(window), desktop_(desktop), random_(random) {}
+    Clicks(Services& services, IDesktop& desktop, IRandom& random)
+        : services_(services), desktop_(desktop), random_(random) {}
     Clicks(const Clicks&) = delete;
     Clicks& operator=(const Clicks&) = delete;
 
@@ -62,7 +62,7 @@ class Clicks {
     // left + floor(r1 * width), top + floor(r2 * height); r1 is drawn first.
     Point RandomPointIn(const StepPace& pace, const Button& button);
 
-    ControlWindow& window_;
+    Services& services_;
     IDesktop& desktop_;
     IRandom& random_;
     WindowHandle page_ = 0;

@@ -102,8 +102,6 @@ class IForm {
     virtual void MakeTopmost() = 0;
 
     // Menu items: caption with "&" accelerator, enabled, visible, checked.
-    // Only the tests read the states back, through the fake.
-    virtual std::string MenuCaption(MenuId menu) = 0;
     virtual void SetMenuCaption(MenuId menu, const std::string& caption) = 0;
     virtual void SetMenuEnabled(MenuId menu, bool enabled) = 0;
     virtual void SetMenuVisible(MenuId menu, bool visible) = 0;
@@ -111,7 +109,6 @@ class IForm {
 
     // Labels. lblInfo sizes itself to its text and stays centred on the window;
     // lblOption sizes itself; lblTalk wraps words within its fixed width.
-    virtual std::string LabelText(LabelId label) = 0;
     virtual void SetLabelText(LabelId label, const std::string& text) = 0;
     virtual void SetLabelColors(LabelId label, Color background, Color text) = 0;
     virtual void SetLabelBold(LabelId label, bool bold) = 0;
@@ -125,7 +122,7 @@ class IForm {
     virtual void SetScrollRange(int minimum, int maximum) = 0;
     virtual void SetScrollEnabled(bool enabled) = 0;
 
-    // Timers with their fixed intervals (Timer1 100 ms, Timer3 1000 ms, Timer4 50 ms).
+    // Enabling a timer that is already on keeps its rhythm.
     virtual void SetTimerEnabled(TimerId timer, bool enabled) = 0;
 
     // A modal message box with one OK button.

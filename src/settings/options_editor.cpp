@@ -59,14 +59,14 @@ void OptionsEditor::mnuDuration_Click() { OpenEditor(kDurationSlot); }
 void OptionsEditor::OpenEditor(std::uint16_t slot) {
     const OptionRow& row = *RowOf(slot);
     IForm& form = form_;
-    window_.ApplyTheme(kEditColor);
+    services_.ApplyTheme(kEditColor);
     form.SetMenuVisible(MenuId::Start, false);
     form.SetMenuVisible(MenuId::Options, false);
     editedSlot_ = slot;
     const int v = settings_.Get(slot);
     // Reports a change (and so runs scrBar_Change) only when the value differs.
     form.SetScrollValue(v);
-    window_.ShowStatus(LevelText(row.setting, v));
+    services_.ShowStatus(LevelText(row.setting, v));
     form.SetLabelText(LabelId::Option, row.setting.name);
     editing_ = true;
     GrowForEditor();
@@ -92,12 +92,12 @@ void OptionsEditor::OnWindowPlaced() {
 void OptionsEditor::scrBar_Change() {
     const OptionRow* row = RowOf(editedSlot_);
     if (row == nullptr) return;
-    window_.ShowStatus(LevelText(row->setting, form_.ScrollValue()));
+    services_.ShowStatus(LevelText(row->setting, form_.ScrollValue()));
 }
 
 void OptionsEditor::mnuSave_Click() {
     IForm& form = form_;
-    window_.ApplyTheme(kIdleColor);
+    services_.ApplyTheme(kIdleColor);
     // The scroll bar keeps to 0..kLevelMaximum; the clamp only guards the one-byte cell.
     const int v = std::clamp(form.ScrollValue(), 0, int{kLevelMaximum});
     form.SetMenuVisible(MenuId::Save, false);
@@ -119,22 +119,22 @@ void OptionsEditor::mnuSave_Click() {
     const bool stored = settings_.SaveSettingsFile();
     // The menu shows the level in use, which is the one in memory either way.
     form.SetMenuCaption(row->menu, MenuCaption(row->setting, v));
-    window_.ShowStatus(stored ? row->saved : status::kSettingsNotSaved);
+    services_.ShowStatus(stored ? row->saved : status::kSettingsNotSaved);
 }
 
 void OptionsEditor::mnuWorld_Click() {
     IForm& form = form_;
     std::uint8_t next = 0;
     if (settings_.Get(kWorldClassSlot) == 0) {
-        window_.ShowStatus(status::kAttemptThreeStars);
+        services_.ShowStatus(status::kAttemptThreeStars);
         form.SetMenuChecked(MenuId::World, true);
         next = 1;
     } else {
-        window_.ShowStatus(status::kReplayOnly);
+        services_.ShowStatus(status::kReplayOnly);
         form.SetMenuChecked(MenuId::World, false);
     }
     settings_.Set(kWorldClassSlot, next);
-    if (!settings_.SaveSettingsFile()) window_.ShowStatus(status::kSettingsNotSaved);
+    if (!settings_.SaveSettingsFile()) services_.ShowStatus(status::kSettingsNotSaved);
 }
 
 }  // namespace tarnby

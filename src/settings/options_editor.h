@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/form.h"
-#include "services/control_window.h"
+#include "services/services.h"
 #include "settings/settings_store.h"
 
 namespace tarnby {
@@ -18,8 +18,8 @@ inline constexpr int kEditorExtraHeight = 50;
 
 class OptionsEditor {
   public:
-    OptionsEditor(ControlWindow& window, IForm& form, SettingsStore& settings)
-        : window_(window), form_(form), settings_(settings) {}
+    OptionsEditor(Services& services, IForm& form, SettingsStore& settings)
+        : services_(services), form_(form), settings_(settings) {}
     OptionsEditor(const OptionsEditor&) = delete;
     OptionsEditor& operator=(const OptionsEditor&) = delete;
 
@@ -33,14 +33,15 @@ class OptionsEditor {
     // by what it needs at that DPI.
     void OnWindowPlaced();
 
-    std::uint16_t EditedSlot() const { return editedSlot_; }
-
   private:
+    // The tests read what follows through TestAccess.
+    friend struct TestAccess;
+
     void OpenEditor(std::uint16_t slot);
     // Fits the help text and grows the window downward by what the editor needs.
     void GrowForEditor();
 
-    ControlWindow& window_;
+    Services& services_;
     IForm& form_;
     SettingsStore& settings_;
     std::uint16_t editedSlot_ = 0;

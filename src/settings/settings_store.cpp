@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "services/control_window.h"
+#include "services/run_state.h"
 
 namespace tarnby {
 

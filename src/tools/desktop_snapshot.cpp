@@ -21,16 +21,16 @@ void DesktopSnapshot::mnuPicture_Click(const std::string& appDir) {
     IForm& form = form_;
     const std::string path = appDir + kPictureFileName;
     form.SetVisible(false);
-    window_.PauseMs(kHideSettleMs);
+    services_.PauseMs(kHideSettleMs);
     if (!CaptureAndWrite(path)) {
         // A failed copy or write must not leave the user without the window,
         // nor claim a picture that is not there.
-        window_.ShowStatus(status::kPictureNotSaved);
+        services_.ShowStatus(status::kPictureNotSaved);
         form.SetVisible(true);
         return;
     }
-    window_.PauseMs(kAfterWriteMs);
-    window_.ShowStatus(status::kPictureSaved);
+    services_.PauseMs(kAfterWriteMs);
+    services_.ShowStatus(status::kPictureSaved);
     form.SetVisible(true);
     form.ShowMessage(PictureMessage(path), kPictureTitle, MessageIcon::Exclamation);
 }
@@ -40,7 +40,7 @@ bool DesktopSnapshot::CaptureAndWrite(const std::string& path) {
     // at that moment, so a resolution change just before it is still a whole picture.
     Image image;
     if (!screen_.CaptureDesktop(image)) return false;
-    window_.PauseMs(kBeforeWriteMs);
+    services_.PauseMs(kBeforeWriteMs);
     const std::vector<std::uint8_t> bytes = EncodeBitmap(image);
     // Written to a temporary file and swapped in, so a full disk leaves no
     // half-written picture under the final name.

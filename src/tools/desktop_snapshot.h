@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "platform/form.h"
 #include "platform/screen.h"
-#include "services/control_window.h"
+#include "services/services.h"
 
 namespace tarnby {
 
@@ -25,8 +25,8 @@ std::string PictureMessage(const std::string& picturePath);
 
 class DesktopSnapshot {
   public:
-    DesktopSnapshot(ControlWindow& window, IForm& form, IScreenCapture& screen, IFileStore& files)
-        : window_(window), form_(form), screen_(screen), files_(files) {}
+    DesktopSnapshot(Services& services, IForm& form, IScreenCapture& screen, IFileStore& files)
+        : services_(services), form_(form), screen_(screen), files_(files) {}
     DesktopSnapshot(const DesktopSnapshot&) = delete;
     DesktopSnapshot& operator=(const DesktopSnapshot&) = delete;
 
@@ -35,7 +35,7 @@ class DesktopSnapshot {
   private:
     bool CaptureAndWrite(const std::string& path);
 
-    ControlWindow& window_;
+    Services& services_;
     IForm& form_;
     IScreenCapture& screen_;
     IFileStore& files_;

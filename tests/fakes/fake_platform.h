@@ -68,7 +68,7 @@ class FakeForm final : public IForm {
     bool Visible() { return visible_; }
     void MakeTopmost() override { topmost = true; }
 
-    std::string MenuCaption(MenuId menu) override { return Menu(menu).caption; }
+    std::string MenuCaption(MenuId menu) { return Menu(menu).caption; }
     void SetMenuCaption(MenuId menu, const std::string& caption) override {
         Menu(menu).caption = caption;
     }
@@ -79,7 +79,7 @@ class FakeForm final : public IForm {
     bool MenuChecked(MenuId menu) { return Menu(menu).checked; }
     void SetMenuChecked(MenuId menu, bool checked) override { Menu(menu).checked = checked; }
 
-    std::string LabelText(LabelId label) override { return Label(label).text; }
+    std::string LabelText(LabelId label) { return Label(label).text; }
     void SetLabelText(LabelId label, const std::string& text) override;
     void SetLabelColors(LabelId label, Color background, Color text) override;
     bool LabelBold(LabelId label) { return Label(label).bold; }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "harness.h"
+#include "platform/types.h"
 
 namespace tarnby::winetest {
 namespace {
@@ -19,8 +20,6 @@ int ScreenDpi() {
     ::ReleaseDC(nullptr, screen);
     return dpi;
 }
-
-int Scaled(int designPixels, int dpi) { return ::MulDiv(designPixels, dpi, 96); }
 
 class WineDisplayScale : public ::testing::Test {
   protected:
@@ -47,8 +46,8 @@ TEST_F(WineDisplayScale, ScaledClientAreaAtTheTopRightOfThePrimaryScreen) {
     std::printf("at %d dpi: window (%ld, %ld)-(%ld, %ld), %ld x %ld; client %ld x %ld\n", dpi,
                 outer.left, outer.top, outer.right, outer.bottom, outer.right - outer.left,
                 outer.bottom - outer.top, client.right, client.bottom);
-    EXPECT_EQ(client.right, Scaled(128, dpi));
-    EXPECT_EQ(client.bottom, Scaled(32, dpi));
+    EXPECT_EQ(client.right, ScaleForDpi(128, dpi));
+    EXPECT_EQ(client.bottom, ScaleForDpi(32, dpi));
 
     MONITORINFO primary{};
     primary.cbSize = sizeof(primary);

@@ -115,7 +115,6 @@ TEST_F(WinFormTest, HiddenMenuBarItemsReturnToTheirPlace) {
     form.SetMenuVisible(MenuId::Save, false);
     EXPECT_EQ(Captions(Bar()), (Names{L"&Options", L"1:05"}));
     EXPECT_TRUE(ItemAt(Bar(), 1).enabled);
-    EXPECT_EQ(form.MenuCaption(MenuId::Start), "1:05");
     EXPECT_EQ(ItemAt(Bar(), 1).caption, L"1:05");
     // The popup survived its removal.
     EXPECT_EQ(Captions(ItemAt(Bar(), 0).submenu).size(), 5u);
@@ -131,8 +130,6 @@ TEST_F(WinFormTest, CaptionsChecksAndEnabledStatesReachTheMenus) {
     EXPECT_TRUE(ItemAt(Bar(), 0).enabled);
     form.SetMenuChecked(MenuId::World, false);
     EXPECT_FALSE(ItemAt(game, 0).checked);
-    EXPECT_TRUE(form.MenuEnabled(MenuId::Options));
-    EXPECT_FALSE(form.MenuChecked(MenuId::World));
 }
 
 // A command reaches the program only for an item the user could choose.
@@ -172,7 +169,6 @@ TEST_F(WinFormTest, StatusLabelSizesToItsTextCentredOnTheWindow) {
     EXPECT_GT(r.right - r.left, 40);
     EXPECT_LE(std::abs((r.left + r.right) - 128), 1) << "centred on the 128-pixel client area";
     EXPECT_EQ(r.top, 9);
-    EXPECT_EQ(form.LabelText(LabelId::Info), "Frequency saved");
     wchar_t text[64] = {};
     ::GetWindowTextW(::GetDlgItem(form.Handle(), win32::kInfoLabelId), text, 64);
     EXPECT_STREQ(text, L"Frequency saved");
@@ -201,7 +197,8 @@ TEST_F(WinFormTest, TalkLabelWrapsAndKeepsItsFittedHeight) {
     EXPECT_EQ(r.top, 74);
 
     form.SetLabelText(LabelId::Talk, "");
-    EXPECT_EQ(form.LabelHeight(LabelId::Talk), height);
+    r = ChildRect(win32::kTalkLabelId);
+    EXPECT_EQ(r.bottom - r.top, height);
 }
 
 TEST_F(WinFormTest, LabelColoursComeFromCachedBrushes) {
@@ -231,7 +228,7 @@ TEST_F(WinFormTest, ScrollBarReportsFinishedChanges) {
         ::SendMessageW(form.Handle(), WM_HSCROLL, MAKEWPARAM(code, 0),
                        reinterpret_cast<LPARAM>(bar));
     };
-    EXPECT_FALSE(form.ScrollEnabled());
+    EXPECT_FALSE(::IsWindowEnabled(bar));
     form.SetScrollValue(90);
     EXPECT_EQ(events.scrollChanges, 1);
     form.SetScrollValue(90);
@@ -266,7 +263,6 @@ TEST_F(WinFormTest, TimersKeepTheirRhythmAndStopWhenDisabled) {
         form.WaitForEvent(30);
     }
     EXPECT_GE(events.TimerCount(TimerId::Timer1), 2);
-    EXPECT_TRUE(form.TimerEnabled(TimerId::Timer1));
 
     form.SetTimerEnabled(TimerId::Timer1, false);
     const int before = events.TimerCount(TimerId::Timer1);

@@ -1,5 +1,7 @@
+// The per-monitor DPI calls, looked up in user32 at run time, and their fallbacks.
 #include "platform/win32/dpi.h"
 
+#include "platform/types.h"
 #include "platform/win32/scoped_win.h"
 
 namespace tarnby::win32 {
@@ -22,18 +24,20 @@ using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UIN
 int ScreenDpi() {
     ScopedGetDC screen(nullptr);
     const int dpi = screen ? ::GetDeviceCaps(screen.Get(), LOGPIXELSX) : 0;
-    return dpi > 0 ? dpi : kDesignDpi;
+    return dpi > 0 ? dpi : kBaseDpi;
 }
 
 }  // namespace
 
-int WindowDpi(HWND window) {
+int ReportedWindowDpi(HWND window) {
     static const auto getDpiForWindow = User32Function<GetDpiForWindowFn>("GetDpiForWindow");
-    if (getDpiForWindow != nullptr && window != nullptr) {
-        const UINT dpi = getDpiForWindow(window);
-        if (dpi > 0) return static_cast<int>(dpi);
-    }
-    return ScreenDpi();
+    if (getDpiForWindow == nullptr || window == nullptr) return 0;
+    return static_cast<int>(getDpiForWindow(window));
+}
+
+int WindowDpi(HWND window) {
+    const int dpi = ReportedWindowDpi(window);
+    return dpi > 0 ? dpi : ScreenDpi();
 }
 
 int SystemDpi() {

@@ -7,9 +7,10 @@
 
 namespace tarnby::win32 {
 
-inline constexpr int kDesignDpi = 96;  // 100 % scaling: the design's pixels
-
-// The dots per inch `window` is shown at.
+// The dots per inch `window` is shown at as the per-monitor call reports it,
+// or 0 where the system lacks that call or cannot tell.
+int ReportedWindowDpi(HWND window);
+// The dots per inch `window` is shown at; the screen's where the system cannot tell.
 int WindowDpi(HWND window);
 // The dots per inch a new window starts with on the primary monitor.
 int SystemDpi();
@@ -17,7 +18,5 @@ int SystemDpi();
 // at `dpi`, with the frame (caption, borders, one row of menu bar) drawn for that dpi.
 SIZE OuterSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, bool hasMenu,
                         int dpi);
-// A design length (at 96 dpi) at `dpi`.
-inline int Scaled(int designPixels, int dpi) { return ::MulDiv(designPixels, dpi, kDesignDpi); }
 
 }  // namespace tarnby::win32

@@ -26,9 +26,6 @@ class MenuBar {
     // The window whose bar is redrawn when a bar item changes.
     void AttachTo(HWND window) { window_ = window; }
 
-    const std::string& Caption(MenuId menu) const { return Item(menu).caption; }
-    bool Enabled(MenuId menu) const { return Item(menu).enabled; }
-    bool Checked(MenuId menu) const { return Item(menu).checked; }
     void SetCaption(MenuId menu, const std::string& caption);
     void SetEnabled(MenuId menu, bool enabled);
     void SetChecked(MenuId menu, bool checked);

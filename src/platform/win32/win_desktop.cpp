@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win32/absolute_input.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/scoped_win.h"
 #include "platform/win32/text.h"
 
@@ -38,13 +39,6 @@ INPUT PointerEvent(const VirtualScreen& screen, Point at, DWORD buttons) {
     input.mi.dy = ToAbsolute(at.y, screen.y);
     input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK | MOUSEEVENTF_MOVE | buttons;
     return input;
-}
-
-// Functions of Windows 10 1607 and later, looked up so that Tarnby starts on older systems.
-template <class Fn>
-Fn User32Function(const char* name) {
-    FARPROC f = ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), name);
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(f));
 }
 
 // The mandatory integrity level (a SECURITY_MANDATORY_*_RID) of the process
@@ -126,10 +120,8 @@ void WinDesktop::ClickAndReturn(Point target, Point back) {
 
 // The browser draws its page at the DPI of the monitor its window is on.
 int WinDesktop::WindowDpi(WindowHandle window) {
-    static const auto getDpiForWindow = User32Function<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
-    if (getDpiForWindow == nullptr || window == 0) return 96;
-    const UINT dpi = getDpiForWindow(ToHwnd(window));
-    return dpi == 0 ? 96 : static_cast<int>(dpi);
+    const int dpi = ReportedWindowDpi(ToHwnd(window));
+    return dpi > 0 ? dpi : kBaseDpi;
 }
 
 bool WinDesktop::MonitorWorkArea(WindowHandle window, Rect& work) {

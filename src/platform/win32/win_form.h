@@ -39,28 +39,21 @@ class WinForm final : public IForm {
     void SetVisible(bool visible) override;
     void MakeTopmost() override;
 
-    std::string MenuCaption(MenuId menu) override { return menus_.Caption(menu); }
     void SetMenuCaption(MenuId menu, const std::string& caption) override;
-    bool MenuEnabled(MenuId menu) const { return menus_.Enabled(menu); }
     void SetMenuEnabled(MenuId menu, bool enabled) override;
     void SetMenuVisible(MenuId menu, bool visible) override;
-    bool MenuChecked(MenuId menu) const { return menus_.Checked(menu); }
     void SetMenuChecked(MenuId menu, bool checked) override;
 
-    std::string LabelText(LabelId label) override { return Lbl(label).text; }
     void SetLabelText(LabelId label, const std::string& text) override;
     void SetLabelColors(LabelId label, Color background, Color text) override;
     void SetLabelBold(LabelId label, bool bold) override;
     int FitLabelHeight(LabelId label, const std::string& text) override;
-    int LabelHeight(LabelId label);
 
     int ScrollValue() override { return scrollValue_; }
     void SetScrollValue(int value) override;
     void SetScrollRange(int minimum, int maximum) override;
-    bool ScrollEnabled();
     void SetScrollEnabled(bool enabled) override;
 
-    bool TimerEnabled(TimerId timer) { return timerOn_[static_cast<int>(timer)]; }
     void SetTimerEnabled(TimerId timer, bool enabled) override;
 
     void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
@@ -107,6 +100,8 @@ class WinForm final : public IForm {
     SIZE MeasureText(Label& label, const std::string& text, int wrapWidth);
     void ResizeLabel(Label& label);
     void FitHeight(Label& label);
+    int LabelHeight(LabelId label);
+    bool ScrollEnabled();
 
     ScopedIcon icon_;
     ScopedIcon smallIcon_;
@@ -114,7 +109,7 @@ class WinForm final : public IForm {
     bool classRegistered_ = false;
     MenuBar menus_;
     HWND window_ = nullptr;
-    int dpi_ = 96;
+    int dpi_ = kBaseDpi;
     IFormEvents* events_ = nullptr;
     std::array<Label, kLabelCount> labels_;
     HWND scrollBar_ = nullptr;

@@ -1,5 +1,6 @@
-// The program's entry point: builds the Win32 platform objects and the control
-// window object `Main`, runs start-up in its two stages and serves messages.
+// The program's entry point, the one place that builds everything: the Win32
+// platform objects and the control window `Main`; it runs start-up in its two
+// stages and serves messages.
 #include <windows.h>
 
 #include "app/main_window.h"

@@ -1,6 +1,6 @@
-// The shared services of the control window: clock text, colour scheme and
-// the event-serving wait.
-#include "services/control_window.h"
+// The shared services: the clock text, the colour scheme, the status line and
+// the event-serving waits, which end when the run state says play stopped.
+#include "services/services.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +24,15 @@ TEST(SecondsToClockTest, Table) {
 TEST(ApplyThemeTest, BlackGetsWhiteTextEverythingElseBlack) {
     FakeClock clock;
     FakeForm form{clock};
-    ControlWindow window{form, clock};
+    RunState run{form};
+    Services services{form, clock, run};
     const std::pair<Color, Color> cases[] = {
         {Rgb(0, 0, 0), Rgb(255, 255, 255)},
         {Rgb(0, 0, 1), Rgb(0, 0, 0)},
         {Rgb(150, 170, 190), Rgb(0, 0, 0)},
     };
     for (auto [background, text] : cases) {
-        window.ApplyTheme(background);
+        services.ApplyTheme(background);
         EXPECT_EQ(form.Background(), background);
         EXPECT_EQ(form.TextColor(), text);
         for (LabelId l : {LabelId::Info, LabelId::Option, LabelId::Talk}) {
@@ -44,8 +45,9 @@ TEST(ApplyThemeTest, BlackGetsWhiteTextEverythingElseBlack) {
 struct WaitFixture : ::testing::Test {
     FakeClock clock;
     FakeForm form{clock};
-    ControlWindow window{form, clock};
-    void Run() { form.SetMenuCaption(MenuId::Start, "0:00"); }
+    RunState run{form};
+    Services services{form, clock, run};
+    void Run() { run.Start(0); }
 };
 
 TEST_F(WaitFixture, ShortOrStoppedWaitsPumpOnceAndReturn) {
@@ -55,10 +57,14 @@ TEST_F(WaitFixture, ShortOrStoppedWaitsPumpOnceAndReturn) {
     };
     for (Case c : {Case{true, 0}, Case{true, -5}, Case{true, INT32_MIN}, Case{false, 5000},
                    Case{false, 0}}) {
-        form.SetMenuCaption(MenuId::Start, c.running ? "0:00" : "&Start");
+        if (c.running) {
+            run.Start(0);
+        } else {
+            run.Stop();
+        }
         const int pumps = form.pumps;
         const Tick before = clock.now;
-        window.WaitMs(c.ms);
+        services.WaitMs(c.ms);
         EXPECT_EQ(form.pumps - pumps, 1) << c.ms;
         EXPECT_EQ(clock.now, before) << c.ms;
     }
@@ -67,7 +73,7 @@ TEST_F(WaitFixture, ShortOrStoppedWaitsPumpOnceAndReturn) {
 TEST_F(WaitFixture, WaitsItsFullTimeWhileRunningAndBlocksInsteadOfSpinning) {
     Run();
     const Tick start = clock.now;
-    window.WaitMs(5000);
+    services.WaitMs(5000);
     EXPECT_EQ(TickDiff(clock.now, start), 5000);
     EXPECT_LE(form.pumps, 2) << "an idle wait blocks in the message wait";
 }
@@ -75,8 +81,8 @@ TEST_F(WaitFixture, WaitsItsFullTimeWhileRunningAndBlocksInsteadOfSpinning) {
 TEST_F(WaitFixture, StopDuringWaitEndsItWithinOnePass) {
     Run();
     const Tick start = clock.now;
-    form.At(TickAdd(start, 1200), [&] { form.SetMenuCaption(MenuId::Start, "&Start"); });
-    window.WaitMs(5000);
+    form.At(TickAdd(start, 1200), [&] { run.Stop(); });
+    services.WaitMs(5000);
     EXPECT_EQ(TickDiff(clock.now, start), 1200);
 }
 
@@ -94,7 +100,7 @@ TEST_F(WaitFixture, TimersFireDuringWaits) {
     } events;
     events.ticks = &ticks;
     form.SetEvents(&events);
-    window.WaitMs(3500);
+    services.WaitMs(3500);
     EXPECT_EQ(ticks, 3);
 }
 
@@ -102,17 +108,17 @@ TEST_F(WaitFixture, WaitsEndOnTimeAcrossTheWrapAround) {
     Run();
     for (Tick start : {Tick{INT32_MAX - 100}, Tick{-150}, Tick{-1}}) {
         clock.now = start;
-        window.WaitMs(500);
+        services.WaitMs(500);
         EXPECT_EQ(TickDiff(clock.now, start), 500) << start;
         clock.now = start;
-        window.PauseMs(1000);
+        services.PauseMs(1000);
         EXPECT_EQ(TickDiff(clock.now, start), 1000) << start;
     }
 }
 
 TEST_F(WaitFixture, PauseIgnoresTheRunState) {
     const Tick start = clock.now;
-    window.PauseMs(1000);  // play stopped
+    services.PauseMs(1000);  // play stopped
     EXPECT_EQ(TickDiff(clock.now, start), 1000);
 }
 

@@ -1,6 +1,6 @@
-// The services every subsystem shares through the control window: the run
-// state, the status line, the colour scheme and the event-serving wait. They
-// sit below every subsystem, so each can use them without reaching up.
+// What every subsystem shares: whether play runs (asked of the run state), the
+// status line, the colour scheme and the event-serving waits. They sit below
+// every subsystem, so each can use them without reaching up.
 #pragma once
 
 #include <cstdint>
@@ -8,26 +8,23 @@
 
 #include "platform/clock.h"
 #include "platform/form.h"
+#include "services/run_state.h"
 
 namespace tarnby {
 
-inline constexpr const char* kStartCaption = "&Start";
 inline constexpr Color kIdleColor = Rgb(150, 170, 190);
 inline constexpr Color kEditColor = Rgb(255, 255, 192);
 inline constexpr Color kBreakColor = Rgb(0, 0, 0);
 inline constexpr Color kAfterBreakColor = Rgb(120, 220, 230);
 
-// The clock text of a whole number of seconds: "m:ss" below an hour, "h:mm:ss" from one on.
-std::string SecondsToClock(std::int32_t seconds);
-
-class ControlWindow {
+class Services {
   public:
-    ControlWindow(IForm& form, IClock& clock) : form_(form), clock_(clock) {}
-    ControlWindow(const ControlWindow&) = delete;
-    ControlWindow& operator=(const ControlWindow&) = delete;
+    Services(IForm& form, IClock& clock, const RunState& run)
+        : form_(form), clock_(clock), run_(run) {}
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
 
-    // Play runs exactly while the Start menu's caption is not "&Start".
-    bool IsRunning() { return form_.MenuCaption(MenuId::Start) != kStartCaption; }
+    bool IsRunning() const { return run_.IsRunning(); }
 
     // Waits `ms` while serving window events; returns early when play stops.
     // Events are served at least once, even for ms <= 0 or stopped play.
@@ -38,8 +35,7 @@ class ControlWindow {
 
     void ApplyTheme(Color background);
 
-    std::string Status() { return form_.LabelText(LabelId::Info); }
-    void ShowStatus(const std::string& text) { form_.SetLabelText(LabelId::Info, text); }
+    void ShowStatus(const std::string& text);
     void SetStatusBold(bool bold) { form_.SetLabelBold(LabelId::Info, bold); }
     // For findings without an action: written only when the line differs.
     void ShowStatusIfDifferent(const std::string& text);
@@ -49,6 +45,8 @@ class ControlWindow {
 
     IForm& form_;
     IClock& clock_;
+    const RunState& run_;
+    std::string status_;  // what the status line shows; the window starts with it empty
 };
 
 }  // namespace tarnby
