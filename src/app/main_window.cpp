@@ -9,6 +9,7 @@ namespace tarnby {
 Main::Main(Platform platform)
     : platform_(platform),
       window_(platform.form, platform.clock),
+      log_(platform.files, platform.clock, window_),
       settings_(platform.files),
       breaks_(window_, platform.clock, settings_, platform.random),
       engine_(window_, settings_, platform.screen, platform.desktop, platform.random),
@@ -16,6 +17,7 @@ Main::Main(Platform platform)
       options_(window_, platform.form, settings_),
       snapshot_(window_, platform.form, platform.screen, platform.files) {
     platform_.form.SetEvents(this);
+    window_.SetPlayEvents(&log_);
 }
 
 void Main::Form_Load() { PlaceControlWindow(platform_.form, platform_.screen.ScreenSize()); }
@@ -24,6 +26,7 @@ void Main::Form_Activate() {
     IForm& form = platform_.form;
     platform_.random.Seed(platform_.clock.TimeOfDayMs());
     appDir_ = AppDirFrom(form.ExeDir());
+    log_.Open(appDir_);
     const SettingsLoad load = settings_.LoadSettingsFile(appDir_);
     window_.ApplyTheme(kIdleColor);
     // Play goes on with the defaults; the file is kept for the user to mend.
@@ -99,8 +102,12 @@ void Main::OnDpiChanged() {
 }
 
 // Quit, the close box and a system close all end the process at once: no
-// pause, no colour change, nothing written (every setting was stored when it changed).
+// pause, no colour change, no setting written (each was stored when it
+// changed); only the play log gets its closing lines.
 void Main::OnClose() { mnuQuit_Click(); }
-void Main::mnuQuit_Click() { platform_.form.EndProcess(); }
+void Main::mnuQuit_Click() {
+    log_.Close();
+    platform_.form.EndProcess();
+}
 
 }  // namespace tarnby

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/play_log.h"
 #include "app/run_driver.h"
 #include "breaks/break_scheduler.h"
 #include "engine/play_engine.h"
@@ -55,6 +56,7 @@ class Main final : public IFormEvents {
 
     Platform platform_;
     ControlWindow window_;
+    PlayLog log_;
     SettingsStore settings_;
     BreakScheduler breaks_;
     PlayEngine engine_;

@@ -7,7 +7,7 @@ namespace tarnby {
 
 void RunDriver::mnuStart_Click() {
     if (window_.IsRunning()) {
-        Pause();
+        Pause(PlayEvent::PausedByMenu);
     } else {
         Start();
     }
@@ -22,9 +22,10 @@ void RunDriver::Start() {
     form_.SetTimerEnabled(TimerId::Timer3, true);
     form_.SetTimerEnabled(TimerId::Timer4, true);
     form_.SetTimerEnabled(TimerId::Timer1, true);
+    window_.Note(PlayEvent::Started);
 }
 
-void RunDriver::Pause() {
+void RunDriver::Pause(PlayEvent by) {
     window_.ApplyTheme(kIdleColor);
     window_.ShowStatus(status::kPaused);
     form_.SetMenuCaption(MenuId::Start, kStartCaption);
@@ -32,6 +33,7 @@ void RunDriver::Pause() {
     form_.SetTimerEnabled(TimerId::Timer3, false);
     form_.SetTimerEnabled(TimerId::Timer4, false);
     // Timer1 keeps ticking; its ticks end at once while play is stopped.
+    window_.Note(by);
 }
 
 void RunDriver::Timer1_Timer() {
@@ -165,7 +167,7 @@ void RunDriver::Timer4_Timer() {
     // was already queued when Pause stopped the timer can still arrive; with
     // Ctrl still held it must not start play again.
     if (!window_.IsRunning()) return;
-    if (desktop_.IsCtrlDown()) mnuStart_Click();
+    if (desktop_.IsCtrlDown()) Pause(PlayEvent::PausedByCtrl);
 }
 
 }  // namespace tarnby

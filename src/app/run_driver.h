@@ -55,7 +55,7 @@ class RunDriver {
 
   private:
     void Start();
-    void Pause();
+    void Pause(PlayEvent by);
     // The part of the main tick after the run-state test and re-entry guard.
     void RunTick();
     // The game's browser window and its page area with their rectangles, or

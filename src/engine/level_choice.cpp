@@ -42,7 +42,9 @@ void PlayEngine::ChooseLevel() {
     window_.WaitMs(HalfOf(pace_.baseDelay));
     if (!window_.IsRunning()) return;
     const Point at = pace_.map.ToScreen(chosen.x, AddOrFault(chosen.y, -kMarkerClickAbove));
-    clicks_.ClickAt(at.x, at.y, AddOrFault(pace_.baseDelay, kLevelClickExtraMs));
+    if (clicks_.ClickAt(at.x, at.y, AddOrFault(pace_.baseDelay, kLevelClickExtraMs))) {
+        window_.Note(PlayEvent::LevelChosen);
+    }
 }
 
 }  // namespace tarnby

@@ -24,8 +24,13 @@ void ControlWindow::ApplyTheme(Color background) {
     form_.SetLabelColors(LabelId::Talk, background, text);
 }
 
+void ControlWindow::ShowStatus(const std::string& text) {
+    form_.SetLabelText(LabelId::Info, text);
+    if (events_ != nullptr) events_->OnStatus(text);
+}
+
 void ControlWindow::ShowStatusIfDifferent(const std::string& text) {
-    if (form_.LabelText(LabelId::Info) != text) form_.SetLabelText(LabelId::Info, text);
+    if (form_.LabelText(LabelId::Info) != text) ShowStatus(text);
 }
 
 void ControlWindow::Wait(std::int32_t ms, bool endWhenStopped) {

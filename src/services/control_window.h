@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/form.h"
+#include "services/play_events.h"
 
 namespace tarnby {
 
@@ -39,16 +40,23 @@ class ControlWindow {
     void ApplyTheme(Color background);
 
     std::string Status() { return form_.LabelText(LabelId::Info); }
-    void ShowStatus(const std::string& text) { form_.SetLabelText(LabelId::Info, text); }
+    void ShowStatus(const std::string& text);
     void SetStatusBold(bool bold) { form_.SetLabelBold(LabelId::Info, bold); }
     // For findings without an action: written only when the line differs.
     void ShowStatusIfDifferent(const std::string& text);
+
+    // Who hears the status texts and play events (the play log); none by default.
+    void SetPlayEvents(IPlayEvents* events) { events_ = events; }
+    void Note(PlayEvent event, std::int32_t ms = 0) {
+        if (events_ != nullptr) events_->OnPlayEvent(event, ms);
+    }
 
   private:
     void Wait(std::int32_t ms, bool endWhenStopped);
 
     IForm& form_;
     IClock& clock_;
+    IPlayEvents* events_ = nullptr;
 };
 
 }  // namespace tarnby

@@ -134,6 +134,7 @@ void OptionsEditor::mnuWorld_Click() {
         form.SetMenuChecked(MenuId::World, false);
     }
     settings_.Set(kWorldClassSlot, next);
+    window_.Note(next == 1 ? PlayEvent::WorldClassOn : PlayEvent::WorldClassOff);
     if (!settings_.SaveSettingsFile()) window_.ShowStatus(status::kSettingsNotSaved);
 }
 
