@@ -6,7 +6,7 @@
 # and Tarnby playing the practice game (CPU, wineserver CPU, working set,
 # start-up, pause latency, against an empty window and a spinning wait).
 #
-#   scripts/bench.sh [native|steps|scale|waits|clicks|play ...]   (default: all six)
+#   scripts/bench.sh [native|steps|scale|waits|clicks|log|play ...]   (default: all seven)
 #
 # Settings (environment): TARNBY_BENCH_OUT (default a new temp folder),
 # TARNBY_BENCH_SECONDS (play and spin time, default 60), TARNBY_BENCH_ROUNDS
@@ -22,7 +22,7 @@ win="${TARNBY_BENCH_WIN_BUILD:-$repo/out/windows}"
 seconds="${TARNBY_BENCH_SECONDS:-60}"
 rounds="${TARNBY_BENCH_ROUNDS:-15}"
 dpi="${TARNBY_BENCH_DPI:-144}"
-parts="${*:-native steps scale waits clicks play}"
+parts="${*:-native steps scale waits clicks log play}"
 mkdir -p "$out"
 status=0
 . "$repo/scripts/lib.sh"
@@ -35,7 +35,7 @@ if has native; then
     cat "$out/native.txt"
 fi
 
-if has steps || has scale || has waits || has clicks || has play; then
+if has steps || has scale || has waits || has clicks || has log || has play; then
     echo "== Windows build ($win)"
     build_preset windows "$win" Tarnby PracticeGame TarnbyTiming EmptyWindow SpinWait || exit 1
 
@@ -70,6 +70,10 @@ if has steps || has scale || has waits || has clicks || has play; then
     if has clicks; then
         wine "$timing" clicks --wineserver "$wineserver_pid" >"$out/clicks.txt" 2>&1 || status=1
         tr -d '\r' <"$out/clicks.txt"
+    fi
+    if has log; then
+        wine "$timing" log --count 2000 >"$out/log.txt" 2>&1 || status=1
+        tr -d '\r' <"$out/log.txt"
     fi
     if has play; then
         # Tarnby starts from a folder of its own, so its settings are the defaults.

@@ -76,6 +76,9 @@ for s in screens:
 print("    screens: " + " -> ".join(seen[:14]) + (" ..." if len(seen) > 14 else ""))
 PY
 echo "    the game's log: $log"
+
+step "Tarnby's play log"
+sed 's/\r$//; s/^/    /' "$run/Tarnby.log" 2>/dev/null || echo "    no play log was written"
 if [ ! -s "$shot" ]; then
   echo "    no screenshot was taken (import from imagemagick failed on display $DISPLAY)"
   exit 1

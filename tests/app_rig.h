@@ -16,6 +16,7 @@ namespace tarnby::testing {
 // Where the fake form says the executable lives, and so its files.
 inline const std::string kSavPath = "C:\\Games\\Tool\\Kestrelworks.sav";
 inline const std::string kPicturePath = "C:\\Games\\Tool\\Tarnby.bmp";
+inline const std::string kLogPath = "C:\\Games\\Tool\\Tarnby.log";
 
 // A settings file of 1024 cells of `fill`, with `cells` (file offset, byte) on top.
 inline std::vector<std::uint8_t> SettingsFileWith(

@@ -265,8 +265,17 @@ struct EndOfLevel : EngineRig {
     void Grey() { Paint(374, 525, Rgb(154, 154, 154)); }
 };
 
+// The play events the engine reports, in order.
+struct EventRecorder final : IPlayEvents {
+    void OnStatus(const std::string&) override {}
+    void OnPlayEvent(PlayEvent event, std::int32_t) override { events.push_back(event); }
+    std::vector<PlayEvent> events;
+};
+
 TEST(EngineReplayTest, WorldClassReplaysNineTimesThenGoesBackToTheMap) {
     EndOfLevel rig(true);
+    EventRecorder log;
+    rig.services.SetPlayEvents(&log);
     for (int finish = 1; finish <= 10; ++finish) {
         rig.random.Push({0.0f, 0.0f, 0.0f});  // clicks at the rectangles' top-left pixels
         const std::int32_t took = rig.Step();
@@ -282,6 +291,9 @@ TEST(EngineReplayTest, WorldClassReplaysNineTimesThenGoesBackToTheMap) {
     }
     EXPECT_EQ(Peek(rig.engine).ReplayCount(), 0);
     EXPECT_EQ(rig.desktop.clicks.size(), 10u);
+    std::vector<PlayEvent> finishes(9, PlayEvent::LevelReplayed);
+    finishes.push_back(PlayEvent::LevelFinished);
+    EXPECT_EQ(log.events, finishes);
     rig.Step();
     EXPECT_EQ(rig.Status(), "Replays left: 8");
 }

@@ -325,6 +325,8 @@ TEST(LongRun, HoursOfPlayWithBreaksStayFlatAndOnTime) {
         std::vector<fakes::ClickRecord>().swap(run.desktop.clicks);
         std::vector<Point>().swap(run.desktop.cursorMoves);
         std::vector<MenuId>().swap(run.form.enabledOrder);
+        // The play log's lines are in the fake's memory here, on disk in the program.
+        run.files.files.erase(testing::kLogPath);
         clicksAtBreak = 0;
         heap.push_back(HeapInUse());
     }

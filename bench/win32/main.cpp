@@ -6,6 +6,7 @@
 //   TarnbyTiming.exe scale [--rounds N] [--dpi D]
 //   TarnbyTiming.exe waits [--repeats N]
 //   TarnbyTiming.exe clicks [--count N] [--wineserver PID]
+//   TarnbyTiming.exe log [--count N]
 //   TarnbyTiming.exe play --tarnby EXE --game EXE --empty EXE --spin EXE --log FILE
 //                         [--wineserver PID] [--seconds N] [--idle N] [--startups N] [--pauses N]
 #include <windows.h>
@@ -14,6 +15,7 @@
 #include <cwchar>
 #include <string>
 
+#include "log_bench.h"
 #include "play_bench.h"
 #include "step_bench.h"
 
@@ -25,6 +27,7 @@ int Usage() {
         "       TarnbyTiming scale [--rounds N] [--dpi D]\n"
         "       TarnbyTiming waits [--repeats N]\n"
         "       TarnbyTiming clicks [--count N] [--wineserver PID]\n"
+        "       TarnbyTiming log [--count N]\n"
         "       TarnbyTiming play --tarnby EXE --game EXE --empty EXE --spin EXE --log FILE\n"
         "                         [--wineserver PID] [--seconds N] [--idle N] [--startups N] "
         "[--pauses N]\n");
@@ -87,6 +90,8 @@ int wmain(int argc, wchar_t** argv) {
         failures = RunWaitBench(waits);
     } else if (mode == L"clicks") {
         failures = RunClickBench(clickCount, play.wineserverPid);
+    } else if (mode == L"log") {
+        failures = RunLogBench(clickCount);
     } else if (mode == L"play") {
         if (play.tarnbyExe.empty() || play.gameExe.empty() || play.emptyExe.empty() ||
             play.spinExe.empty() || play.gameLog.empty())

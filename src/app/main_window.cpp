@@ -10,6 +10,7 @@ Main::Main(Platform platform)
     : platform_(platform),
       run_(platform.form),
       services_(platform.form, platform.clock, run_),
+      log_(platform.files, platform.clock, services_),
       settings_(platform.files),
       breaks_(services_, platform.clock, settings_, platform.random),
       engine_(services_, settings_, platform.screen, platform.desktop, platform.random),
@@ -17,6 +18,7 @@ Main::Main(Platform platform)
       options_(services_, platform.form, settings_),
       snapshot_(services_, platform.form, platform.screen, platform.files) {
     platform_.form.SetEvents(this);
+    services_.SetPlayEvents(&log_);
 }
 
 void Main::Form_Load() { PlaceControlWindow(platform_.form, platform_.screen.ScreenSize()); }
@@ -25,6 +27,7 @@ void Main::Form_Activate() {
     IForm& form = platform_.form;
     platform_.random.Seed(platform_.clock.TimeOfDayMs());
     appDir_ = AppDirFrom(form.ExeDir());
+    log_.Open(appDir_);
     const SettingsLoad load = settings_.LoadSettingsFile(appDir_);
     services_.ApplyTheme(kIdleColor);
     // Play goes on with the defaults; the file is kept for the user to mend.
@@ -85,8 +88,12 @@ void Main::OnDpiChanged() {
 }
 
 // Quit, the close box and a system close all end the process at once: no
-// pause, no colour change, nothing written (every setting was stored when it changed).
+// pause, no colour change, no setting written (each was stored when it
+// changed); only the play log gets its closing lines.
 void Main::OnClose() { mnuQuit_Click(); }
-void Main::mnuQuit_Click() { platform_.form.EndProcess(); }
+void Main::mnuQuit_Click() {
+    log_.Close();
+    platform_.form.EndProcess();
+}
 
 }  // namespace tarnby

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/play_log.h"
 #include "app/run_driver.h"
 #include "breaks/break_scheduler.h"
 #include "engine/play_engine.h"
@@ -54,6 +55,7 @@ class Main final : public IFormEvents {
     Platform platform_;
     RunState run_;
     Services services_;
+    PlayLog log_;
     SettingsStore settings_;
     BreakScheduler breaks_;
     PlayEngine engine_;

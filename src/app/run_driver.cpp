@@ -28,7 +28,7 @@ void RunDriver::OnTimer(TimerId timer) {
 
 void RunDriver::mnuStart_Click() {
     if (run_.IsRunning()) {
-        Pause();
+        Pause(PlayEvent::PausedByMenu);
     } else {
         Start();
     }
@@ -43,9 +43,10 @@ void RunDriver::Start() {
     form_.SetTimerEnabled(TimerId::Timer3, true);
     form_.SetTimerEnabled(TimerId::Timer4, true);
     form_.SetTimerEnabled(TimerId::Timer1, true);
+    services_.Note(PlayEvent::Started);
 }
 
-void RunDriver::Pause() {
+void RunDriver::Pause(PlayEvent by) {
     services_.ApplyTheme(kIdleColor);
     services_.ShowStatus(status::kPaused);
     run_.Stop();
@@ -53,6 +54,7 @@ void RunDriver::Pause() {
     form_.SetTimerEnabled(TimerId::Timer3, false);
     form_.SetTimerEnabled(TimerId::Timer4, false);
     // Timer1 keeps ticking; its ticks end at once while play is stopped.
+    services_.Note(by);
 }
 
 void RunDriver::Timer1_Timer() {
@@ -186,7 +188,7 @@ void RunDriver::Timer4_Timer() {
     // was already queued when Pause stopped the timer can still arrive; with
     // Ctrl still held it must not start play again.
     if (!run_.IsRunning()) return;
-    if (desktop_.IsCtrlDown()) mnuStart_Click();
+    if (desktop_.IsCtrlDown()) Pause(PlayEvent::PausedByCtrl);
 }
 
 }  // namespace tarnby

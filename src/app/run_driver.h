@@ -49,7 +49,7 @@ class RunDriver {
     friend struct TestAccess;
 
     void Start();
-    void Pause();
+    void Pause(PlayEvent by);
     // The part of the main tick after the run-state test and re-entry guard.
     void RunTick();
     // The game's browser window and its page area with their rectangles, or

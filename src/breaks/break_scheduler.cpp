@@ -38,6 +38,7 @@ bool BreakScheduler::BreakStep() {
         services_.ApplyTheme(kBreakColor);
         const std::int32_t lengthMs = DrawBreakMs(random_.Next(), LevelToSeconds(duration));
         breakEndTick_ = TickAdd(clock.TickCount(), lengthMs);
+        services_.Note(PlayEvent::BreakBegan, lengthMs);
         onBreak_ = true;
         breakStartTick_ = 0;
         scheduled_ = false;
@@ -49,6 +50,7 @@ bool BreakScheduler::BreakStep() {
             services_.ApplyTheme(kAfterBreakColor);
             breakEndTick_ = 0;
             onBreak_ = false;
+            services_.Note(PlayEvent::BreakEnded);
             return false;
         }
         const std::int32_t remainingMs = TickDiff(breakEndTick_, clock.TickCount());

@@ -42,7 +42,9 @@ void PlayEngine::ChooseLevel() {
     services_.WaitMs(HalfOf(pace_.baseDelay));
     if (!services_.IsRunning()) return;
     const Point at = pace_.map.ToScreen(chosen.x, AddOrFault(chosen.y, -kMarkerClickAbove));
-    clicks_.ClickAt(at.x, at.y, AddOrFault(pace_.baseDelay, kLevelClickExtraMs));
+    if (clicks_.ClickAt(at.x, at.y, AddOrFault(pace_.baseDelay, kLevelClickExtraMs))) {
+        services_.Note(PlayEvent::LevelChosen);
+    }
 }
 
 }  // namespace tarnby

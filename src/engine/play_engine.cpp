@@ -99,6 +99,7 @@ void PlayEngine::AnswerEndOfLevel() {
             const bool threeStars = replayCount_ == kThreeStarsCount;
             if (clicks_.PressButton(pace_, threeStars ? status::kThreeStars : kBackToMap.text,
                                     kBackToMap)) {
+                services_.Note(PlayEvent::LevelFinished);
                 if (threeStars) services_.WaitMs(kThreeStarsExtraWaitMs);
                 replayCount_ = 0;
             }
@@ -107,12 +108,15 @@ void PlayEngine::AnswerEndOfLevel() {
         const std::string text =
             worldClassOn_ ? kReplay.text + std::to_string(kReplaysBeforeMap - replayCount_)
                           : std::string(status::kReplayOnly);
-        clicks_.PressButton(pace_, text, kReplay);
+        if (clicks_.PressButton(pace_, text, kReplay)) services_.Note(PlayEvent::LevelReplayed);
         return;
     }
     // The recogniser saw the replay button lit or grey; here it is grey.
     if (view_.Matches(kEndContinueLit)) {
-        if (clicks_.PressButton(pace_, kEndContinue)) replayCount_ = 0;
+        if (clicks_.PressButton(pace_, kEndContinue)) {
+            services_.Note(PlayEvent::LevelFinished);
+            replayCount_ = 0;
+        }
         return;
     }
     services_.ShowStatusIfDifferent(status::kStats);

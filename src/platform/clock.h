@@ -25,6 +25,16 @@ constexpr bool TickReached(Tick now, Tick deadline) { return TickDiff(now, deadl
 // True when `now` lies strictly after `moment`.
 constexpr bool TickAfter(Tick now, Tick moment) { return TickDiff(now, moment) > 0; }
 
+// The local calendar date and wall-clock time, to the second.
+struct LocalTime {
+    int year = 0;
+    int month = 0;  // 1..12
+    int day = 0;    // 1..31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
 class IClock {
   public:
     IClock() = default;
@@ -35,6 +45,8 @@ class IClock {
     virtual Tick TickCount() = 0;
     // Milliseconds since local midnight; seeds the random source.
     virtual std::uint32_t TimeOfDayMs() = 0;
+    // The local date and time, for the records a user reads.
+    virtual LocalTime Now() = 0;
 };
 
 }  // namespace tarnby

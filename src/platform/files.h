@@ -28,6 +28,12 @@ class IFileStore {
     // and no temporary file remains.
     virtual bool ReplaceAtomically(const std::string& path, const std::uint8_t* data,
                                    std::size_t size) = 0;
+    // Appends the bytes with one write at the file's end (creating the file
+    // when missing), so lines of several writers never mix. Returns the
+    // file's length after the write; -1 when nothing or not all was written.
+    virtual std::int64_t Append(const std::string& path, const char* data, std::size_t size) = 0;
+    // Renames `from` to `to`, replacing a file of that name; false on failure.
+    virtual bool MoveReplacing(const std::string& from, const std::string& to) = 0;
 };
 
 }  // namespace tarnby

@@ -14,6 +14,7 @@ void Services::ApplyTheme(Color background) {
 void Services::ShowStatus(const std::string& text) {
     status_ = text;
     form_.SetLabelText(LabelId::Info, text);
+    if (events_ != nullptr) events_->OnStatus(text);
 }
 
 void Services::ShowStatusIfDifferent(const std::string& text) {

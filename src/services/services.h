@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/form.h"
+#include "services/play_events.h"
 #include "services/run_state.h"
 
 namespace tarnby {
@@ -40,6 +41,12 @@ class Services {
     // For findings without an action: written only when the line differs.
     void ShowStatusIfDifferent(const std::string& text);
 
+    // Who hears the status texts and play events (the play log); none by default.
+    void SetPlayEvents(IPlayEvents* events) { events_ = events; }
+    void Note(PlayEvent event, std::int32_t ms = 0) {
+        if (events_ != nullptr) events_->OnPlayEvent(event, ms);
+    }
+
   private:
     void Wait(std::int32_t ms, bool endWhenStopped);
 
@@ -47,6 +54,7 @@ class Services {
     IClock& clock_;
     const RunState& run_;
     std::string status_;  // what the status line shows; the window starts with it empty
+    IPlayEvents* events_ = nullptr;
 };
 
 }  // namespace tarnby

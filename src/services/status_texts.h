@@ -56,6 +56,7 @@ inline constexpr const char* kFrequencySaved = "Frequency saved";
 inline constexpr const char* kDurationSaved = "Duration saved";
 inline constexpr const char* kPictureSaved = "Picture saved";
 inline constexpr const char* kPictureNotSaved = "Picture not saved";
+inline constexpr const char* kLogNotWritten = "Log not written";
 
 // The whole list as the user guide shows it.
 inline constexpr std::array kStatusTexts = {
@@ -101,6 +102,7 @@ inline constexpr std::array kStatusTexts = {
     kDurationSaved,
     kPictureSaved,
     kPictureNotSaved,
+    kLogNotWritten,
 };
 
 }  // namespace tarnby::status

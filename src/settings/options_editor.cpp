@@ -134,6 +134,7 @@ void OptionsEditor::mnuWorld_Click() {
         form.SetMenuChecked(MenuId::World, false);
     }
     settings_.Set(kWorldClassSlot, next);
+    services_.Note(next == 1 ? PlayEvent::WorldClassOn : PlayEvent::WorldClassOff);
     if (!settings_.SaveSettingsFile()) services_.ShowStatus(status::kSettingsNotSaved);
 }
 

@@ -5,6 +5,19 @@
 
 namespace tarnby::fakes {
 
+// ---- FakeClock ----
+
+LocalTime FakeClock::Now() {
+    const std::int64_t seconds = wallStart + TickDiff(now, 1000) / 1000;
+    const std::int64_t inDay = ((seconds % 86400) + 86400) % 86400;
+    return {2026,
+            3,
+            14 + static_cast<int>((seconds - inDay) / 86400),
+            static_cast<int>(inDay / 3600),
+            static_cast<int>(inDay / 60 % 60),
+            static_cast<int>(inDay % 60)};
+}
+
 // ---- FakeForm ----
 
 FakeForm::FakeForm(FakeClock& clock) : clock_(clock) {
@@ -321,6 +334,10 @@ bool FakeFiles::Writable(const std::string& path) const {
     return true;
 }
 
+bool FakeFiles::Locked(const std::string& path) const {
+    return std::find(locked.begin(), locked.end(), path) != locked.end();
+}
+
 bool FakeFiles::IsUnreadable(const std::string& path) const {
     return std::find(unreadable.begin(), unreadable.end(), path) != unreadable.end();
 }
@@ -344,13 +361,31 @@ bool FakeFiles::ReadAll(const std::string& path, std::vector<std::uint8_t>& byte
 
 bool FakeFiles::ReplaceAtomically(const std::string& path, const std::uint8_t* data,
                                   std::size_t size) {
-    if (!Writable(path) || IsUnreadable(path) ||
-        std::find(locked.begin(), locked.end(), path) != locked.end()) {
-        return false;
-    }
+    if (!Writable(path) || IsUnreadable(path) || Locked(path)) return false;
     ++replaces;
     files[path].assign(data, data + size);
     return true;
+}
+
+std::int64_t FakeFiles::Append(const std::string& path, const char* data, std::size_t size) {
+    if (diskFull || !Writable(path) || IsUnreadable(path) || Locked(path)) return -1;
+    ++appends;
+    std::vector<std::uint8_t>& bytes = files[path];
+    bytes.insert(bytes.end(), data, data + size);
+    return static_cast<std::int64_t>(bytes.size());
+}
+
+bool FakeFiles::MoveReplacing(const std::string& from, const std::string& to) {
+    auto it = files.find(from);
+    if (it == files.end() || !Writable(to) || Locked(from) || Locked(to)) return false;
+    files[to] = std::move(it->second);
+    files.erase(from);
+    return true;
+}
+
+std::string FakeFiles::Text(const std::string& path) const {
+    auto it = files.find(path);
+    return it == files.end() ? std::string() : std::string(it->second.begin(), it->second.end());
 }
 
 // ---- ScriptedRandom ----

@@ -23,10 +23,13 @@ class FakeClock final : public IClock {
   public:
     Tick TickCount() override { return now; }
     std::uint32_t TimeOfDayMs() override { return timeOfDay; }
+    // 14 March 2026 from `wallStart` (seconds after midnight), moving with the tick count.
+    LocalTime Now() override;
     void Advance(std::int32_t ms) { now = TickAdd(now, ms); }
 
     Tick now = 1000;
     std::uint32_t timeOfDay = 12345678;
+    std::int64_t wallStart = 21 * 3600 + 30 * 60;
 };
 
 // Thrown by FakeForm::EndProcess so that nothing after it runs, as in the real program.
@@ -289,13 +292,16 @@ class FakeScreen final : public IScreenCapture {
 };
 
 // Files in memory, keyed by their full path. Folders listed in `unwritable`
-// refuse creation and replacement; `locked` files refuse replacement.
+// refuse creation and replacement; `locked` files refuse replacement, appends
+// and moves; a full disk refuses every append.
 class FakeFiles final : public IFileStore {
   public:
     std::int64_t OpenForAppendLength(const std::string& path) override;
     bool ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes) override;
     bool ReplaceAtomically(const std::string& path, const std::uint8_t* data,
                            std::size_t size) override;
+    std::int64_t Append(const std::string& path, const char* data, std::size_t size) override;
+    bool MoveReplacing(const std::string& from, const std::string& to) override;
 
     bool Exists(const std::string& path) override {
         return files.count(path) != 0 || IsUnreadable(path);
@@ -307,9 +313,15 @@ class FakeFiles final : public IFileStore {
     // Exact paths that exist but cannot be opened at all (no access, or held
     // open by another program without sharing).
     std::vector<std::string> unreadable;
+    bool diskFull = false;
     int replaces = 0;
+    int appends = 0;  // successful ones, each one write
+
+    // A file's bytes as text.
+    std::string Text(const std::string& path) const;
 
   private:
+    bool Locked(const std::string& path) const;
     bool Writable(const std::string& path) const;
     bool IsUnreadable(const std::string& path) const;
 };

@@ -22,23 +22,6 @@ namespace tarnby::winetest {
 namespace {
 
 constexpr std::size_t kSpeedAt = 919;
-// CreateProcessW under Wine takes an exe path of at most MAX_PATH - 1 characters.
-constexpr std::size_t kDeepestStartable = MAX_PATH - 1 - (std::size(L"\\Tarnby.exe") - 1);
-
-// Nested folders inside `root`, the path exactly `length` characters long
-// (each name at most 60, well inside a file system's 255).
-std::wstring MakeDeepFolder(const std::wstring& root, std::size_t length) {
-    std::wstring path = root;
-    while (path.size() < length) {
-        const std::size_t left = length - path.size();
-        std::size_t name = std::min<std::size_t>(60, left - 1);
-        if (left - 1 - name == 1) --name;  // never leave one character: "\\" needs a name after it
-        path += L"\\" + std::wstring(name, L'd');
-        if (!::CreateDirectoryW(win32::ExtendedPath(path).c_str(), nullptr)) return {};
-    }
-    return path;
-}
-
 // The names in a folder, "." and ".." left out.
 std::vector<std::wstring> NamesIn(const std::wstring& folder) {
     std::vector<std::wstring> names;

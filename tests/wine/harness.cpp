@@ -271,4 +271,46 @@ bool TarnbyApp::PostMenuCommand(unsigned commandId) const {
 
 bool TarnbyApp::PostClose() const { return ::PostMessageW(window_, WM_CLOSE, 0, 0) != 0; }
 
+bool PlayUntilGameNotFoundThenPause(TarnbyApp& app) {
+    if (!app.PostMenuCommand(win32::kCmdStart)) return false;
+    if (!WaitUntil([&] { return app.LabelText() == L"Game not found" || !app.Running(); }, 10000))
+        return false;
+    if (!app.PostMenuCommand(win32::kCmdStart)) return false;
+    return WaitUntil([&] { return app.LabelText() == L"Paused" || !app.Running(); }, 10000) &&
+           app.Running();
+}
+
+std::wstring MakeDeepFolder(const std::wstring& root, std::size_t length) {
+    std::wstring path = root;
+    while (path.size() < length) {
+        const std::size_t left = length - path.size();
+        std::size_t name = std::min<std::size_t>(60, left - 1);
+        if (left - 1 - name == 1) --name;  // never leave one character: "\\" needs a name after it
+        path += L"\\" + std::wstring(name, L'd');
+        if (!::CreateDirectoryW(win32::ExtendedPath(path).c_str(), nullptr)) return {};
+    }
+    return path;
+}
+
+std::vector<std::string> PlayLogEvents(const std::wstring& folder) {
+    std::vector<unsigned char> bytes;
+    std::vector<std::string> events;
+    if (!ReadFileBytes(folder + L"\\Tarnby.log", bytes)) return events;
+    const std::string text(bytes.begin(), bytes.end());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find("\r\n", at);
+        const bool whole = end != std::string::npos;
+        if (!whole) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        // "2026-03-14 21:30:00  " before every event
+        const bool stamped = line.size() > 21 && line[4] == '-' && line[7] == '-' &&
+                             line[10] == ' ' && line[13] == ':' && line[16] == ':' &&
+                             line.compare(19, 2, "  ") == 0;
+        events.push_back(whole && stamped ? line.substr(21) : line);
+        at = end + 2;
+    }
+    return events;
+}
+
 }  // namespace tarnby::winetest

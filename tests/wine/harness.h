@@ -95,6 +95,20 @@ class TarnbyApp {
 };
 
 // Top-level windows with this exact caption that belong to process `pid`.
+// CreateProcessW under Wine takes an exe path of at most MAX_PATH - 1 characters.
+inline constexpr std::size_t kDeepestStartable =
+    MAX_PATH - 1 - (sizeof(L"\\Tarnby.exe") / sizeof(wchar_t) - 1);
+// Nested folders inside `root`, the path exactly `length` characters long
+// (each name at most 60, well inside a file system's 255); empty on failure.
+std::wstring MakeDeepFolder(const std::wstring& root, std::size_t length);
+
+// With `app` ready and no game window open: Start, wait for "Game not found",
+// then Pause; true when play got there and the program still runs.
+bool PlayUntilGameNotFoundThenPause(TarnbyApp& app);
+// The lines of the play log "Tarnby.log" in `folder`, each without its date,
+// time and CRLF (a line that lacks them is returned whole); none when there is no log.
+std::vector<std::string> PlayLogEvents(const std::wstring& folder);
+
 std::vector<HWND> TopLevelWindowsOf(DWORD pid, const std::wstring& caption);
 
 std::wstring WindowText(HWND window);

@@ -15,4 +15,10 @@ std::uint32_t WinClock::TimeOfDayMs() {
            t.wMilliseconds;
 }
 
+LocalTime WinClock::Now() {
+    SYSTEMTIME t{};
+    ::GetLocalTime(&t);
+    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+}
+
 }  // namespace tarnby::win32

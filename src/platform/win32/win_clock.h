@@ -1,4 +1,5 @@
-// The system clock: GetTickCount as a signed 32-bit count, and the time of day.
+// The system clock: GetTickCount as a signed 32-bit count, the time of day and the
+// local date.
 #pragma once
 
 #include "platform/clock.h"
@@ -9,6 +10,7 @@ class WinClock final : public IClock {
   public:
     Tick TickCount() override;
     std::uint32_t TimeOfDayMs() override;
+    LocalTime Now() override;
 };
 
 }  // namespace tarnby::win32

@@ -100,6 +100,29 @@ bool WinFileStore::ReplaceAtomically(const std::string& path, const std::uint8_t
     return ok;
 }
 
+// FILE_APPEND_DATA without FILE_WRITE_DATA: the system moves every write to
+// the end of the file as one piece, whoever else appends at the same time.
+std::int64_t WinFileStore::Append(const std::string& path, const char* data, std::size_t size) {
+    if (size > 0xFFFFFFFFu) return -1;
+    ScopedHandle file(::CreateFileW(FilePath(path).c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) return -1;
+    DWORD written = 0;
+    if (!::WriteFile(file.Get(), data, static_cast<DWORD>(size), &written, nullptr) ||
+        written != size) {
+        return -1;
+    }
+    LARGE_INTEGER length{};
+    if (!::GetFileSizeEx(file.Get(), &length)) return -1;
+    return length.QuadPart;
+}
+
+bool WinFileStore::MoveReplacing(const std::string& from, const std::string& to) {
+    return ::MoveFileExW(FilePath(from).c_str(), FilePath(to).c_str(), MOVEFILE_REPLACE_EXISTING) !=
+           0;
+}
+
 bool WinFileStore::Exists(const std::string& path) {
     return ::GetFileAttributesW(FilePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }

@@ -1,4 +1,4 @@
-// The settings file's operations with CreateFileW and friends; UTF-8 paths.
+// The settings file's and the play log's operations with CreateFileW and friends; UTF-8 paths.
 #pragma once
 
 #include "platform/files.h"
@@ -12,6 +12,8 @@ class WinFileStore final : public IFileStore {
     bool ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes) override;
     bool ReplaceAtomically(const std::string& path, const std::uint8_t* data,
                            std::size_t size) override;
+    std::int64_t Append(const std::string& path, const char* data, std::size_t size) override;
+    bool MoveReplacing(const std::string& from, const std::string& to) override;
 };
 
 }  // namespace tarnby::win32

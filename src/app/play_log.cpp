@@ -1,0 +1,163 @@
+#include "app/play_log.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "services/status_texts.h"
+
+namespace tarnby {
+namespace {
+
+// The texts of the run driver that keep play from going on until something
+// outside Tarnby changes.
+constexpr std::array kStopTexts = {status::kGameNotFound,   status::kGameMinimized,
+                                   status::kNoChild,        status::kCornerHidden,
+                                   status::kScreenTooSmall, status::kGameRunsAsAdmin};
+
+// Texts logged as they stand, whether play runs or not.
+constexpr std::array kSettingsTexts = {status::kSpeedSaved, status::kFrequencySaved,
+                                       status::kDurationSaved, status::kSettingsNotSaved,
+                                       status::kSettingsNotRead};
+
+// Texts that say nothing about the game window: a stop goes on through them.
+constexpr std::array kNeutralTexts = {"", status::kPaused, status::kBreak, status::kLogNotWritten};
+
+template <std::size_t N>
+bool IsOneOf(const std::string& text, const std::array<const char*, N>& list) {
+    return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+std::string TimeStamp(const LocalTime& t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    return text;
+}
+
+std::string Duration(std::int64_t ms) {
+    return SecondsToClock(static_cast<std::int32_t>(std::max<std::int64_t>(ms, 0) / 1000));
+}
+
+}  // namespace
+
+void PlayLog::Open(const std::string& appDir) {
+    path_ = appDir + kLogFileName;
+    oldPath_ = appDir + kOldLogFileName;
+    Write("Tarnby started");
+}
+
+void PlayLog::Close() {
+    StopRunning();
+    Write("Tarnby closed");
+    WriteSummary();
+}
+
+void PlayLog::OnStatus(const std::string& text) {
+    if (IsOneOf(text, kSettingsTexts)) {
+        Write(text);
+        return;
+    }
+    // Only a running play waits for the game; during a break nothing looks.
+    if (!running_ || onBreak_ || IsOneOf(text, kNeutralTexts) || text == stop_) return;
+    if (!stop_.empty()) EndStop("");
+    if (IsOneOf(text, kStopTexts)) {
+        stop_ = text;
+        stopStart_ = clock_.TickCount();
+        Write(text + ": play waits");
+    }
+}
+
+void PlayLog::OnPlayEvent(PlayEvent event, std::int32_t ms) {
+    switch (event) {
+        case PlayEvent::Started:
+            running_ = true;
+            runStart_ = clock_.TickCount();
+            Write("Play started (menu)");
+            break;
+        case PlayEvent::PausedByMenu:
+        case PlayEvent::PausedByCtrl:
+            StopRunning();
+            Write(event == PlayEvent::PausedByMenu ? "Play paused (menu)" : "Play paused (Ctrl)");
+            WriteSummary();
+            break;
+        case PlayEvent::BreakBegan:
+            onBreak_ = true;
+            breakMs_ = ms;
+            Write("Play paused (Snoozy) for a break of " + Duration(ms));
+            WriteSummary();
+            break;
+        case PlayEvent::BreakEnded:
+            onBreak_ = false;
+            Write("Snoozy break over after " + Duration(breakMs_) + ", play goes on");
+            break;
+        case PlayEvent::LevelChosen:
+            Write("Level chosen");
+            break;
+        case PlayEvent::LevelFinished:
+            ++finished_;
+            Write("Level finished");
+            break;
+        case PlayEvent::LevelReplayed:
+            ++finished_;
+            ++replayed_;
+            Write("Level finished and replayed");
+            break;
+        case PlayEvent::WorldClassOn:
+            Write("World Class on");
+            break;
+        case PlayEvent::WorldClassOff:
+            Write("World Class off");
+            break;
+    }
+}
+
+void PlayLog::StopRunning() {
+    if (!running_) return;
+    if (!stop_.empty()) EndStop(" (play paused)");
+    playedMs_ += TickDiff(clock_.TickCount(), runStart_);
+    running_ = false;
+    onBreak_ = false;
+}
+
+void PlayLog::EndStop(const char* why) {
+    Write(stop_ + " cleared after " + Duration(TickDiff(clock_.TickCount(), stopStart_)) + why);
+    stop_.clear();
+}
+
+void PlayLog::WriteSummary() {
+    const std::int64_t played =
+        playedMs_ + (running_ ? TickDiff(clock_.TickCount(), runStart_) : 0);
+    // Tenths of a level per hour, rounded to the nearest.
+    const std::int64_t tenths = played > 0 ? (finished_ * 36'000'000LL + played / 2) / played : 0;
+    Write("Summary: played " + Duration(played) + ", levels finished " + std::to_string(finished_) +
+          ", replayed " + std::to_string(replayed_) + ", " + std::to_string(tenths / 10) + "." +
+          std::to_string(tenths % 10) + " levels per hour");
+}
+
+// One append per line, so a line is whole or missing, never cut. A failed
+// write costs only its line: play and settings go on, and the user hears of
+// it once.
+void PlayLog::Write(const std::string& what) {
+    if (path_.empty()) return;
+    const std::string line = TimeStamp(clock_.Now()) + "  " + what + "\r\n";
+    const auto size = static_cast<std::int64_t>(line.size());
+    if (size_ < 0) size_ = files_.OpenForAppendLength(path_);
+    bool ok = size_ >= 0;
+    if (ok && size_ > 0 && size_ + size > kLogMaxBytes) {
+        ok = files_.MoveReplacing(path_, oldPath_);
+        if (ok) size_ = 0;
+    }
+    if (ok) {
+        size_ = files_.Append(path_, line.data(), line.size());
+        ok = size_ >= 0;
+    }
+    if (ok) return;
+    size_ = -1;
+    if (!warned_) {
+        warned_ = true;
+        services_.ShowStatus(status::kLogNotWritten);
+    }
+}
+
+}  // namespace tarnby
