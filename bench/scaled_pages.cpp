@@ -1,3 +1,5 @@
+// Painting the benchmark's game pages and drawing them at a display scale the way
+// the browser does, so that the reader is timed on the pixels it meets in play.
 #include "scaled_pages.h"
 
 #include <algorithm>

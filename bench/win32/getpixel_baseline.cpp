@@ -1,3 +1,5 @@
+// The naive design the timing program compares against: a whole-screen BitBlt
+// per step and one GetPixel call per pixel read, behind the capture port.
 #include "getpixel_baseline.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Times the play log: lines appended one by one to a Tarnby.log of its own,
+// through the real file store, with the median, 90th percentile and worst.
 #include "log_bench.h"
 
 #include <windows.h>

@@ -1,3 +1,5 @@
+// The timing program's topmost picture window: a DIB shown unscaled at a fixed
+// screen point, so that every design under test copies the same pixels.
 #include "picture_window.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// Builds the timing program's synthetic game pictures: grey areas with each
+// screen's probe colours painted in, one per answered screen and its worst cases.
 #include "pictures.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Measures other processes for the timing program: Tarnby playing the practice
+// game, an empty window, and a spinning wait, by CPU time, working set and latency.
 #include "play_bench.h"
 
 #include <windows.h>

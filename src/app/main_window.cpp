@@ -1,3 +1,5 @@
+// `Main`: builds the subsystems in dependency order, opens the settings and the
+// play log at start-up, and routes the form's menu, timer and close events.
 #include "app/main_window.h"
 
 #include "app/startup.h"

@@ -1,3 +1,5 @@
+// Writing "Tarnby.log": each event becomes one dated line appended in a single
+// write; stops are timed from begin to clear, and the file moves aside at 1 MiB.
 #include "app/play_log.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Start and Pause, the main tick (find the game's window, keep its page area at
+// size, then break and play step), the elapsed clock and the Ctrl poll.
 #include "app/run_driver.h"
 
 #include "input/game_mapping.h"

@@ -1,3 +1,5 @@
+// Places the control window at start-up: the designed client area scaled to the
+// window's DPI, in the top-right corner of the screen.
 #include "app/startup.h"
 
 namespace tarnby {

@@ -1,3 +1,5 @@
+// The "Snoozy" break schedule: draws when the next break falls and how long it
+// lasts from the Frequency and Duration levels, and counts a running break down.
 #include "breaks/break_scheduler.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// One play step: a single capture, the screen recognised by its probes, and the
+// one answer for it (a button press, a level choice or card play).
 #include "engine/play_engine.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Real mouse clicks and paced button presses: the pointer moves to a random
+// pixel inside the button, and nothing is clicked once play has stopped.
 #include "input/clicks.h"
 
 #include "input/pacing.h"

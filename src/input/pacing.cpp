@@ -1,3 +1,5 @@
+// The step's random base delay, halves rounded to even, and the checked 32-bit
+// offset sums that end a play step on overflow.
 #include "input/pacing.h"
 
 namespace tarnby {

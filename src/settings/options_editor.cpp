@@ -1,3 +1,5 @@
+// The Speed, Frequency and Duration editor on the scroll bar, and the World
+// Class switch; each change is stored at once or reported as not saved.
 #include "settings/options_editor.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Reading and writing the 1024-byte settings block, and the ranges that turn a
+// stored cell into a setting's value.
 #include "settings/settings_store.h"
 
 #include <cmath>

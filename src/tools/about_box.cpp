@@ -1,3 +1,5 @@
+// The About box's text: the name, version, makers and dates, shown in a
+// message box.
 #include "tools/about_box.h"
 
 namespace tarnby {

@@ -1,3 +1,5 @@
+// Encodes a 32-bit picture as a 24-bit bottom-up Windows bitmap file, byte by
+// byte, the same on every machine.
 #include "tools/bitmap_file.h"
 
 namespace tarnby {

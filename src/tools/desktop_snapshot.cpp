@@ -1,3 +1,5 @@
+// The Picture command: hides the control window, copies the primary screen,
+// shows the window again and saves "Tarnby.bmp" or says why not.
 #include "tools/desktop_snapshot.h"
 
 #include "services/status_texts.h"

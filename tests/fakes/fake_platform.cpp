@@ -1,3 +1,5 @@
+// The fakes' behaviour: the virtual clock's waits and scheduled form events, the
+// painted screen's captures, recorded clicks and the in-memory file store.
 #include "fakes/fake_platform.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The Wine tests' harness: copies Tarnby.exe into a fresh folder, starts it,
+// finds its window and reads or drives it from outside.
 #include "harness.h"
 
 #include <iterator>

@@ -1,3 +1,5 @@
+// Menu pictures for the Wine tests: draws the expected menu in a window of our
+// own and compares it with another program's menu as shown on screen.
 #include "menu_view.h"
 
 #include <algorithm>

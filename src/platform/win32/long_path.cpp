@@ -1,3 +1,5 @@
+// Builds the extended "\\?\" forms of local and UNC paths, so that folders
+// deeper than MAX_PATH reach the file functions whole.
 #include "platform/win32/long_path.h"
 
 #include <windows.h>

@@ -1,3 +1,5 @@
+// The menu bar built from kMenuDesign: every popup and item created once and kept,
+// hidden items taken out and put back at their own place.
 #include "platform/win32/menu_bar.h"
 
 #include <algorithm>

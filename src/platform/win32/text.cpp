@@ -1,3 +1,4 @@
+// Conversions between the logic's UTF-8 and the wide strings of the Win32 calls.
 #include "platform/win32/text.h"
 
 #include <windows.h>

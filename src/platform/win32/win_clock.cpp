@@ -1,3 +1,5 @@
+// The clock port on Windows: the tick count as signed 32 bits, the time of day
+// in milliseconds and the local date and time.
 #include "platform/win32/win_clock.h"
 
 #include <windows.h>

@@ -1,3 +1,5 @@
+// The desktop port on Windows: finding and moving other programs' windows,
+// reading their rectangles and DPI, the mouse and the Ctrl key.
 #include "platform/win32/win_desktop.h"
 
 #include <windows.h>

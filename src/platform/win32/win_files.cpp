@@ -1,3 +1,5 @@
+// The file store on Windows: whole-file reads, replacement through a temporary
+// file, single-write appends and moves, all through long paths.
 #include "platform/win32/win_files.h"
 
 #include <windows.h>

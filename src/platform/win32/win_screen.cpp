@@ -1,3 +1,5 @@
+// The capture port on Windows: the requested area copied in bands into one kept
+// DIB section, and the primary screen for the desktop picture.
 #include "platform/win32/win_screen.h"
 
 #include <algorithm>
