@@ -228,7 +228,7 @@ class App {
         wc.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
         wc.lpfnWndProc = &App::Proc<&App::FrameMessage>;
         wc.lpszClassName = kFrameClass;
-        wc.hIcon = ::LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
+        wc.hIcon = ::LoadIconW(instance_, MAKEINTRESOURCEW(1));  // the game's own icon
         ::RegisterClassExW(&wc);
         wc.hIcon = nullptr;
         wc.lpfnWndProc = &App::Proc<&App::PageMessage>;
