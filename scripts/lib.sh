@@ -143,6 +143,14 @@ set_dpi() {
   timeout 30 wineserver -w || wineserver -k
 }
 
+# ---- game facts ----------------------------------------------------------------------------
+
+# page_size: "W H", the game's page area at 100 %, as the program's own header gives it.
+page_size() {
+  sed -n 's/^inline constexpr int kPage\(Width\|Height\) = \([0-9]*\);/\2/p' \
+    "$repo/src/input/game_window_facts.h" | paste -sd' '
+}
+
 # ---- settings -------------------------------------------------------------------------------
 
 # settings_file PATH SPEED WORLD_CLASS FREQUENCY DURATION [write-settings.py options...]

@@ -15,18 +15,19 @@ log="$out/game.log"
 rm -f "$log"
 scale=()
 [ -n "${SCALE:-}" ] && scale=(--scale "$SCALE")
-# The page area after "page=848x600", in screen pixels.
-page_w=$(echo "scale=0; (848 * ${SCALE:-1} + 0.5) / 1" | bc)
-page_h=$(echo "scale=0; (600 * ${SCALE:-1} + 0.5) / 1" | bc)
-
 # The game; ended on any exit so that no window outlives the script.
 . "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 on_exit_clean
 
+# The page area after the script's "page=WxH" (the game's own size), in screen pixels.
+read -r game_w game_h < <(page_size)
+page_w=$(echo "scale=0; ($game_w * ${SCALE:-1} + 0.5) / 1" | bc)
+page_h=$(echo "scale=0; ($game_h * ${SCALE:-1} + 0.5) / 1" | bc)
+
 # At second 6k the script acts; at 6k + 3 the state is read. (Under Wine without a window
 # manager, hiding or destroying a window blocks the game for about 2 s, and on a busy machine
 # starting ProbeCheck takes more than a second: 3 s on either side of a read.)
-script="6:minimize;12:restore;18:cover;24:uncover;30:close;36:reopen;42:page=848x600;48:quit"
+script="6:minimize;12:restore;18:cover;24:uncover;30:close;36:reopen;42:page=${game_w}x${game_h};48:quit"
 checks=(
   "3|iconic=0 corners=page,page,page,page"
   "9|iconic=1"
