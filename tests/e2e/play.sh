@@ -36,9 +36,11 @@ game() {
   wait_log '"ev":"window"' $((before + 1)) 30
 }
 
+# The game writes its summary as its window closes; under Wine on a busy machine that
+# can take many seconds, so the limits here only stop a hang.
 close_game() {
   remote close-game
-  wait_pid "$game_pid" 10
+  wait_pid "$game_pid" 40
 }
 
 # tarnby SECONDS: starts Tarnby and a watch of SECONDS, puts the pointer aside, then
@@ -56,10 +58,10 @@ tarnby() {
 # Quits Tarnby (the watch ends with it) and closes the game.
 finish() {
   remote quit
-  wait_pid "$tarnby_pid" 10
-  wait_pid "$watch_pid" 10
+  wait_pid "$tarnby_pid" 30
+  wait_pid "$watch_pid" 30
   kill -0 "$game_pid" 2>/dev/null && close_game
-  wait_pid "$game_pid" 5
+  wait_pid "$game_pid" 10
 }
 
 # check SCENARIO [NAME]: judges the folder as check_log.py's SCENARIO; the figures and a

@@ -108,14 +108,19 @@ std::vector<HWND> PopupsOf(DWORD threadId) {
     return s.found;
 }
 
-// Waits until the pixels of `area()` stop changing, then returns them.
+// Waits until `window` has nothing left to paint and the pixels of `area()`
+// have stayed the same over three looks 40 ms apart, then returns them. On a
+// busy machine a window may be shown some time before its owner paints it;
+// two equal looks alone could catch it unpainted.
 template <typename AreaFn>
-Pixels SettledCapture(AreaFn area) {
+Pixels SettledCapture(HWND window, AreaFn area) {
     Pixels last = CaptureScreen(area());
-    for (int i = 0; i < 100; ++i) {
+    int same = 0;
+    for (int i = 0; i < 250 && same < 2; ++i) {
         ::Sleep(40);
         Pixels now = CaptureScreen(area());
-        if (now == last) return now;
+        const bool painted = !::IsWindow(window) || !::GetUpdateRect(window, nullptr, FALSE);
+        same = (painted && now == last) ? same + 1 : 0;
         last = std::move(now);
     }
     return last;
@@ -136,7 +141,7 @@ std::vector<Pixels> OpenPath(HWND window, const std::string& keys) {
         const std::size_t want = i + 1;
         if (!WaitUntil([&] { return PopupsOf(thread).size() >= want; }, 5000)) break;
         HWND popup = PopupsOf(thread).front();
-        shots.push_back(SettledCapture([&] {
+        shots.push_back(SettledCapture(popup, [&] {
             RECT r{};
             ::GetWindowRect(popup, &r);
             return r;
@@ -268,7 +273,7 @@ Pixels ReferenceText(const std::wstring& text, const LOGFONTW& font, COLORREF te
                      COLORREF background) {
     ReferenceTextWindow reference(text, font, textColour, background);
     if (reference.Handle() == nullptr) return {};
-    return SettledCapture([&] {
+    return SettledCapture(reference.Handle(), [&] {
         RECT r{};
         ::GetWindowRect(reference.Handle(), &r);
         return r;
@@ -329,8 +334,9 @@ RECT MenuBarRect(HWND window) {
     if (reference.Handle() == nullptr)
         return ::testing::AssertionFailure() << "no reference window";
 
-    const Pixels bar = SettledCapture([&] { return MenuBarRect(window); });
-    const Pixels expectedBar = SettledCapture([&] { return MenuBarRect(reference.Handle()); });
+    const Pixels bar = SettledCapture(window, [&] { return MenuBarRect(window); });
+    const Pixels expectedBar =
+        SettledCapture(reference.Handle(), [&] { return MenuBarRect(reference.Handle()); });
     if (!(bar == expectedBar)) {
         return ::testing::AssertionFailure()
                << "the menu bar differs from the expected one: " << Describe(bar, expectedBar);
