@@ -107,10 +107,12 @@ run_stage() {
     if wine_stage "$name"; then
       # The windows stage of this run built what they use: no stage builds it again.
       [ -n "$built" ] && export TARNBY_NO_BUILD=1
-      export TARNBY_FORCE_XVFB=1 TARNBY_WINEPREFIX="$logs/prefix-$name"
+      # Each stage's prefixes (and their locks, and the per-DPI copies made from them) live
+      # in a folder of the stage's own, so that no stage's clean-up can reach another's.
+      export TARNBY_FORCE_XVFB=1 TARNBY_WINEPREFIX="$logs/prefixes/$name/prefix"
       export TARNBY_WINE_LOGDIR="$logs/$name-wine" TARNBY_E2E_DIR="$logs/$name-run"
       export TARNBY_SOAK_OUT="$logs/$name-run"
-      rm -rf "$TARNBY_WINEPREFIX" "$TARNBY_WINE_LOGDIR" "$TARNBY_E2E_DIR"
+      rm -rf "$logs/prefixes/$name" "$TARNBY_WINE_LOGDIR" "$TARNBY_E2E_DIR"
       prefix_from "$template" "$TARNBY_WINEPREFIX"
     fi
     "stage_${name//-/_}"
@@ -133,7 +135,7 @@ lane() {
       rc=$?
     fi
     # A stage under Wine removes its prefix once it passed (a failed one is kept to look at).
-    [ $rc -eq 0 ] && rm -rf "$logs/prefix-$name"{,-*,.lock,.init.lock}
+    [ $rc -eq 0 ] && rm -rf "$logs/prefixes/$name"
     echo "$rc $((SECONDS - t0))" >"$logs/$name.result"
     printf '   %s %-15s %s (%d s, at %d s)\n' "$(date +%H:%M:%S)" "$name" \
       "$([ $rc -eq 0 ] && echo ok || echo FAILED)" $((SECONDS - t0)) $((SECONDS - started))
@@ -218,7 +220,7 @@ fi
 printf '==> Checking build tools and libraries\n'
 scripts/deps.sh all || exit 1
 rm -f "$logs"/*.result
-rm -rf "$logs"/prefix-*
+rm -rf "$logs/prefixes"
 built=1
 
 trap 'kill $(jobs -p) 2>/dev/null; exit 130' INT TERM
