@@ -480,6 +480,15 @@ class App {
     void RunStep(const ScriptStep& step) {
         Log("\"ev\":\"script\",\"action\":" + JsonQuote(step.action) +
             (step.arg.empty() ? "" : ",\"arg\":" + JsonQuote(step.arg)));
+        RunAction(step);
+        if (quitting_) return;
+        // The tick count when the step was done, in the clock of the input events'
+        // own time stamps: a press sent before it was aimed at the window as it was.
+        Log("\"ev\":\"script_done\",\"action\":" + JsonQuote(step.action) +
+            ",\"tick\":" + std::to_string(::GetTickCount()));
+    }
+
+    void RunAction(const ScriptStep& step) {
         const std::string& a = step.action;
         if (a == "minimize" && frame_) {
             ::ShowWindow(frame_, SW_MINIMIZE);
@@ -549,13 +558,14 @@ class App {
     static LRESULT CALLBACK MouseHook(int code, WPARAM wp, LPARAM lp) {
         if (code == HC_ACTION && g_app && (wp == WM_LBUTTONDOWN || wp == WM_RBUTTONDOWN)) {
             auto* info = reinterpret_cast<MSLLHOOKSTRUCT*>(lp);
-            g_app->DesktopPress(info->pt, wp == WM_LBUTTONDOWN);
+            g_app->DesktopPress(info->pt, wp == WM_LBUTTONDOWN, info->time);
         }
         return ::CallNextHookEx(nullptr, code, wp, lp);
     }
 
     // Every press anywhere on the desktop; those that miss the page area are recorded.
-    void DesktopPress(POINT pt, bool left) {
+    // `sent` is the press's own time stamp: the tick count when it was put into the input.
+    void DesktopPress(POINT pt, bool left, DWORD sent) {
         ++desktopPresses_;
         bool inPage = false;
         if (page_ && !::IsIconic(frame_)) {
@@ -570,7 +580,7 @@ class App {
         if (under) ::GetClassNameW(under, cls, 64);
         Log("\"ev\":\"desktop_press\",\"x\":" + std::to_string(pt.x) +
             ",\"y\":" + std::to_string(pt.y) + ",\"button\":" + (left ? "\"left\"" : "\"right\"") +
-            ",\"window_class\":" + JsonQuote(Narrow(cls)));
+            ",\"window_class\":" + JsonQuote(Narrow(cls)) + ",\"sent\":" + std::to_string(sent));
     }
 
     void Quit(const char* why) {
