@@ -417,7 +417,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Paint(in, screen, origin);
         const std::uint8_t stop = in.Byte();
         if (stop != 0) {
-            form.At(TickAdd(clock.now, (stop - 1) * 32), [&run] { run.Stop(); });
+            form.At(TickAdd(clock.now, (stop - 1) * 32), [&rig] { rig.Stop(); });
         }
         for (int n = in.Byte() % 64; n > 0; --n) random.Add(in.Byte());
 

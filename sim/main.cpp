@@ -332,6 +332,11 @@ class App {
 
     LRESULT PageMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         switch (msg) {
+            case WM_DESTROY:
+                // With the tick of the input's own time stamps: a press sent before
+                // this was aimed at the page while it was still there.
+                Log("\"ev\":\"page_gone\",\"tick\":" + std::to_string(::GetTickCount()));
+                break;
             case WM_ERASEBKGND:
                 return 1;
             case WM_PAINT: {

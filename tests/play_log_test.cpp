@@ -92,22 +92,22 @@ TEST(PlayLogTest, LinesOfOneScriptedPlay) {
         "2026-03-14 21:33:31  Level finished and replayed",
         "2026-03-14 21:33:31  Corner hidden: play waits",
         "2026-03-14 21:33:36  Play paused (Snoozy) for a break of 2:30",
-        "2026-03-14 21:33:36  Summary: played 3:36, levels finished 1, replayed 1, "
-        "16.7 levels per hour",
+        "2026-03-14 21:33:36  Summary: 3:36 played, 1 finished, 1 replayed, "
+        "16.7/hour",
         "2026-03-14 21:36:06  Snoozy break over after 2:30, play goes on",
         "2026-03-14 21:36:10  Corner hidden cleared after 2:39",
         "2026-03-14 21:41:10  Level finished",
         "2026-03-14 21:41:10  Game minimized: play waits",
         "2026-03-14 21:41:40  Game minimized cleared after 0:30 (play paused)",
         "2026-03-14 21:41:40  Play paused (Ctrl)",
-        "2026-03-14 21:41:40  Summary: played 11:40, levels finished 2, replayed 1, "
-        "10.3 levels per hour",
+        "2026-03-14 21:41:40  Summary: 11:40 played, 2 finished, 1 replayed, "
+        "10.3/hour",
         "2026-03-14 21:41:40  World Class on",
         "2026-03-14 21:41:40  Settings not saved",
         "2026-03-14 21:41:40  Speed saved",
         "2026-03-14 21:42:40  Tarnby closed",
-        "2026-03-14 21:42:40  Summary: played 11:40, levels finished 2, replayed 1, "
-        "10.3 levels per hour",
+        "2026-03-14 21:42:40  Summary: 11:40 played, 2 finished, 1 replayed, "
+        "10.3/hour",
     };
     EXPECT_EQ(Lines(rig.files.Text(kLogPath)), expected);
     EXPECT_EQ(rig.files.appends, static_cast<int>(expected.size())) << "one write per line";
@@ -190,13 +190,11 @@ TEST(PlayLogTest, MainReportsStartCtrlPauseAndQuit) {
     const std::vector<std::string> lines = Lines(app.files.Text(kLogPath));
     std::vector<std::string> events;
     for (const std::string& l : lines) events.push_back(l.substr(21));
-    EXPECT_EQ(events,
-              (std::vector<std::string>{
-                  "Tarnby started", "Play started (menu)", "Game not found: play waits",
-                  "Game not found cleared after 0:01 (play paused)", "Play paused (Ctrl)",
-                  "Summary: played 0:02, levels finished 0, replayed 0, 0.0 levels per hour",
-                  "Tarnby closed",
-                  "Summary: played 0:02, levels finished 0, replayed 0, 0.0 levels per hour"}));
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "Tarnby started", "Play started (menu)", "Game not found: play waits",
+                          "Game not found cleared after 0:01 (play paused)", "Play paused (Ctrl)",
+                          "Summary: 0:02 played, 0 finished, 0 replayed, 0.0/hour", "Tarnby closed",
+                          "Summary: 0:02 played, 0 finished, 0 replayed, 0.0/hour"}));
 }
 
 }  // namespace

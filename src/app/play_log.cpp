@@ -132,9 +132,10 @@ void PlayLog::WriteSummary() {
         playedMs_ + (running_ ? TickDiff(clock_.TickCount(), runStart_) : 0);
     // Tenths of a level per hour, rounded to the nearest.
     const std::int64_t tenths = played > 0 ? (finished_ * 36'000'000LL + played / 2) / played : 0;
-    Write("Summary: played " + Duration(played) + ", levels finished " + std::to_string(finished_) +
-          ", replayed " + std::to_string(replayed_) + ", " + std::to_string(tenths / 10) + "." +
-          std::to_string(tenths % 10) + " levels per hour");
+    // Short enough that a line with its date fits 80 columns in the guide's sample.
+    Write("Summary: " + Duration(played) + " played, " + std::to_string(finished_) + " finished, " +
+          std::to_string(replayed_) + " replayed, " + std::to_string(tenths / 10) + "." +
+          std::to_string(tenths % 10) + "/hour");
 }
 
 // One append per line, so a line is whole or missing, never cut. A failed

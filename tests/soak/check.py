@@ -98,7 +98,7 @@ def game(args):
     # ticks fall back to the time the press arrived.
     in_flight = []
     if args.in_flight_ms > 0:
-        changes = [e["t"] for e in events if e.get("ev") == "script"]
+        changes = [e["t"] for e in events if e.get("ev") in ("script", "page_gone")]
         # Each scripted change with the tick it was done at (a press the game's hook
         # reports while the change is still being made belongs to that change).
         steps, pending = [], None
@@ -106,6 +106,8 @@ def game(args):
             if e.get("ev") == "script":
                 pending = {"t": e["t"]}
                 steps.append(pending)
+            elif e.get("ev") == "page_gone" and "tick" in e:
+                steps.append({"t": e["t"], "tick": e["tick"]})
             elif e.get("ev") == "script_done" and pending is not None and "tick" in e:
                 pending["tick"] = e["tick"]
                 pending = None

@@ -280,7 +280,8 @@ scenario_page() {
   expect alive_and_answering || fail "Tarnby is not answering after the page area went away"
   stop_all
   expect $check watch "$dir/watch.log" no-page "No child found" --until 50
-  expect $check game "$dir/game.log" --min-clicks 10 --clicks-after reopen
+  # A press sent just before the page area went is judged as in the moves above.
+  expect $check game "$dir/game.log" --min-clicks 10 --in-flight-ms 20 --clicks-after reopen
   settings_kept
 }
 
