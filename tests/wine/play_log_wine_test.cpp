@@ -20,7 +20,8 @@ void ExpectStartPauseCloseLog(const std::wstring& folder) {
     EXPECT_EQ(events[2], "Game not found: play waits");
     EXPECT_EQ(events[3].rfind("Game not found cleared after 0:0", 0), 0u) << events[3];
     EXPECT_EQ(events[4], "Play paused (menu)");
-    EXPECT_EQ(events[5].rfind("Summary: played 0:0", 0), 0u) << events[5];
+    EXPECT_EQ(events[5].rfind("Summary: 0:0", 0), 0u) << events[5];
+    EXPECT_NE(events[5].find(" played, 0 finished, 0 replayed, "), std::string::npos) << events[5];
     EXPECT_EQ(events[6], "Tarnby closed");
     EXPECT_EQ(events[7], events[5]) << "paused: the same sums at the close";
 }
