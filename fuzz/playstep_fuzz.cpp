@@ -443,7 +443,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         desktop.clicks.clear();
         const int capturesBefore = screen.captures;
         const Tick start = clock.now;
-        engine.PlayStep(origin);
+        engine.PlayStep(kNoWindow, origin, kBaseDpi);
         const std::int32_t took = TickDiff(clock.now, start);
 
         FUZZ_CHECK(screen.captures - capturesBefore == (areaFits ? 1 : 0));

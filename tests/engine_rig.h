@@ -66,7 +66,7 @@ struct EngineRig : EngineFakes {
     std::int32_t Step() {
         const Tick start = clock.now;
         stepStart = start;
-        engine.PlayStep(origin, dpi);
+        engine.PlayStep(kNoWindow, origin, dpi);
         return TickDiff(clock.now, start);
     }
 

@@ -102,7 +102,7 @@ void TimeWholeStep(EngineRig& rig, const PictureCase& pc, DesignRun& run) {
     rig.Reset();
     WarmUp(run.live);
     const double t0 = NowMs();
-    engine.PlayStep(kGameOrigin);
+    engine.PlayStep(kNoWindow, kGameOrigin, kBaseDpi);
     run.step.push_back(NowMs() - t0);
     CheckAnswer(rig, pc, run);
 }
@@ -118,7 +118,8 @@ double TimeAfterCapture(EngineRig& rig, const PictureCase& pc, DesignRun& run, i
     rig.Reset();
     const double t0 = NowMs();
     for (int i = 0; i < n; ++i)
-        (pc.searchesEachStep ? *fresh[i] : *run.heldEngine).PlayStep(kGameOrigin);
+        (pc.searchesEachStep ? *fresh[i] : *run.heldEngine)
+            .PlayStep(kNoWindow, kGameOrigin, kBaseDpi);
     const double ms = (NowMs() - t0) / n;
     CheckAnswer(rig, pc, run);
     return ms;

@@ -34,9 +34,9 @@ class PlayEngine final : public IPlayStep {
           random_(random),
           clicks_(services, desktop, random) {}
 
+    // `page` is the window whose page area the clicks must land on; kNoWindow
+    // checks none.
     void PlayStep(WindowHandle page, Point gameOrigin, int dpi) override;
-    // A step with no page window to check clicks against, at 100 % unless told.
-    void PlayStep(Point gameOrigin, int dpi = kBaseDpi) { PlayStep(0, gameOrigin, dpi); }
 
   private:
     // The tests read what follows through TestAccess.

@@ -10,7 +10,7 @@ namespace tarnby {
 // moved, minimised, closed or covered the browser; a click now would land on
 // whatever took its place, so it is dropped and the next tick looks again.
 bool Clicks::PageStillUnder(Point target) {
-    if (page_ == 0) return true;
+    if (page_ == kNoWindow) return true;
     Rect page;
     return desktop_.WindowAt(target) == page_ && desktop_.GetWindowRect(page_, page) &&
            page.left == origin_.x && page.top == origin_.y;

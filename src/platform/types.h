@@ -51,5 +51,6 @@ constexpr std::int32_t ScaleForDpi(std::int32_t pixels, int dpi) {
 
 // An opaque handle of another program's window; 0 means "none".
 using WindowHandle = std::uintptr_t;
+inline constexpr WindowHandle kNoWindow = 0;
 
 }  // namespace tarnby
