@@ -54,7 +54,6 @@ struct RunRig : IFormEvents {
         play.clock = &clock;
         form.SetEvents(this);
         SetBreakLevels(0, 0);
-        services.ApplyTheme(kIdleColor);
         driver.Ready();
     }
 

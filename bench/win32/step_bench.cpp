@@ -203,8 +203,8 @@ PictureResult TimePicture(const PictureCase& pc, int rounds, PictureWindow& pict
     if (!pc.searchesEachStep) {
         // One step first, so that the pile card is known as it would be in play.
         for (DesignRun* run : {&tarnby, &baseline}) {
-            run->liveEngine->PlayStep(kGameOrigin);
-            run->heldEngine->PlayStep(kGameOrigin);
+            run->liveEngine->PlayStep(kNoWindow, kGameOrigin, kBaseDpi);
+            run->heldEngine->PlayStep(kNoWindow, kGameOrigin, kBaseDpi);
         }
     }
     const int tarnbyAfterBatch =

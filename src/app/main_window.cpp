@@ -31,7 +31,6 @@ void Main::Form_Activate() {
     appDir_ = AppDirFrom(form.ExeDir());
     log_.Open(appDir_);
     const SettingsLoad load = settings_.LoadSettingsFile(appDir_);
-    services_.ApplyTheme(kIdleColor);
     // Play goes on with the defaults; the file is kept for the user to mend.
     if (load == SettingsLoad::Unreadable) services_.ShowStatus(status::kSettingsNotRead);
 

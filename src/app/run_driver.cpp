@@ -10,6 +10,7 @@ namespace tarnby {
 void RunDriver::Ready() {
     gameOrigin_ = {-1, 0};
     breaks_.Clear();
+    services_.ApplyTheme(kIdleColor);
     form_.SetMenuEnabled(MenuId::Start, true);
     form_.SetMenuEnabled(MenuId::Options, true);
 }

@@ -30,8 +30,8 @@ class RunDriver {
     RunDriver(const RunDriver&) = delete;
     RunDriver& operator=(const RunDriver&) = delete;
 
-    // Start-up's last step: no game origin known yet, no break, and Start and
-    // Options enabled, last of all.
+    // Start-up's last step: no game origin known yet, no break, the idle colours,
+    // and Start and Options enabled, last of all.
     void Ready();
     // Starts play when stopped, pauses it when running (menu command and Ctrl key).
     void mnuStart_Click();
