@@ -235,8 +235,9 @@ else
     monitors-left e2e scales desktops desktops-dpi soak)
   printf '==> Full run: %s (logs in out/test)\n' "${order[*]}"
   # The builds and fuzzers use the CPU; niced, so that the stages under Wine, which watch
-  # a program play in real time, keep their pace.
-  (renice -n 19 $BASHPID >/dev/null; lane format layers native sanitize clang fuzz &&
+  # a program play in real time, keep their pace. Niced to 10, the level of a plain `nice`
+  # job: at 19, other niced work on the machine took nearly all the CPU from them.
+  (renice -n 10 $BASHPID >/dev/null; lane format layers native sanitize clang fuzz &&
     after windows && lane release) &
   (
     make_template &

@@ -25,6 +25,8 @@ import statistics
 import sys
 from pathlib import Path
 
+import window_changes
+
 GAME_W, GAME_H = 800, 600  # the game's area inside the page; Tarnby has no business elsewhere
 PAGE_W, PAGE_H = 848, 600
 CUE = (357, 42)
@@ -165,10 +167,11 @@ class Run:
 
 
 def check_common(run, outside_grace=(), need_hook=False):
-    """Clicks stay in the game's area; misses are counted. outside_grace: (from, to) remote
-    ticks in which a press outside the page is reported but tolerated (a step that was
-    already running when the window went away). need_hook: the scenario's verdict counts
-    on the watch having seen every press."""
+    """Clicks stay in the game's area; misses are counted. A press outside the page is
+    tolerated when it was sent while the page was still under it (window_changes.py), or
+    reported within outside_grace: (from, to) remote ticks after a change of the window
+    (a step that was already running when the window went away). need_hook: the
+    scenario's verdict counts on the watch having seen every press."""
     run.expect(len(run.segments) > 0, "the practice game wrote its log")
     run.expect(any(k == "end" for _, k, _ in run.watch), "the watch ran to its end")
     errors = run.all_events("error")
@@ -192,9 +195,11 @@ def check_common(run, outside_grace=(), need_hook=False):
     desktop = []
     tolerated = []
     for seg in run.segments:
+        steps = window_changes.changes(seg.events)
         for e in seg.of("desktop_press"):
             tick = seg.tick(e["t"])
-            if tick is not None and any(a <= tick <= b for a, b in outside_grace):
+            if window_changes.sent_in_flight(e, steps) or (
+                    tick is not None and any(a <= tick <= b for a, b in outside_grace)):
                 tolerated.append(e)
             else:
                 desktop.append(e)
@@ -539,6 +544,13 @@ def breaks(run):
                    f"breaks {min(lengths)}..{max(lengths)} ms, median {statistics.median(lengths):.0f}")
 
 
+def change_done(seg, action, start):
+    """The remote's tick at which the game was done with its scripted `action`
+    (a busy machine can take seconds to close a window), else `start`."""
+    done = [e for e in seg.of("script_done") if e.get("action") == action]
+    return seg.tick(done[0]["t"]) if done else start
+
+
 def window(run):
     """Minimised, covered, closed and reopened: reported, no stray click, play picks up."""
     seg = run.segments[0] if run.segments else None
@@ -550,7 +562,7 @@ def window(run):
              ("close", "reopen", "Game not found")]
     for gone, back, _ in pairs:
         if marks.get(gone) is not None and marks.get(back) is not None:
-            grace.append((marks[gone], marks[gone] + 1500))
+            grace.append((marks[gone], change_done(seg, gone, marks[gone]) + 1500))
     check_common(run, outside_grace=grace)
     run.expect(seg is not None and seg.offset is not None,
                "the game's clock was lined up with the remote's")
@@ -586,9 +598,10 @@ def desktop(run):
     # where the window was (21 ms after a move once, at a load average of 17): tolerated
     # as for the window scenario's faults, and noted.
     seg = run.segments[0] if run.segments else None
-    moves = [seg.tick(e["t"]) for e in seg.of("script")
-             if e.get("action") == "move" and seg.tick(e["t"]) is not None] if seg else []
-    check_common(run, outside_grace=[(t, t + 1500) for t in moves])
+    moves = [c for c in window_changes.changes(seg.events)
+             if c["action"] == "move" and seg.tick(c["t"]) is not None] if seg else []
+    check_common(run, outside_grace=[(seg.tick(c["t"]), seg.tick(c.get("done_t", c["t"])) + 1500)
+                                     for c in moves])
     layout_file = run.folder / "layout.json"
     layout = json.loads(layout_file.read_text()) if layout_file.exists() else {}
     wanted = layout.get("monitors", [])

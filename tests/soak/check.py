@@ -10,6 +10,10 @@ Each prints its figures and exits 1 when a check fails.
 import argparse
 import json
 import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
+import window_changes  # noqa: E402
 
 # Allowed rise over the first sample after warm-up, and why:
 #  - GDI: a capture holds the screen DC (GetDC) for the blit; a sample taken in
@@ -84,39 +88,18 @@ def game(args):
     ok = True
     outside = [e for e in events if e.get("ev") == "desktop_press"]
     clicks = [e for e in events if e.get("ev") == "click"]
-    # A press Tarnby sent while the page was under it can still be judged after
-    # the game's own thread has moved the window: the game's mouse hook runs on
-    # that thread, so the press waits for the move to finish, and on a busy
-    # machine its delivery can take tens of milliseconds more. The game logs each
-    # press's own time stamp ("sent", the tick count when it entered the input)
-    # and the tick at which each scripted change was done. A press sent no later
-    # than `in_flight_ms` after the last change before it was done (the tick's
-    # granularity, and the moment between Tarnby's last look at the window and its
-    # press) was aimed at the window where it still was, however late it arrived;
-    # one sent later was aimed at a place the window had already left (the fault
-    # this guards against put presses 60-70 ms after a move). Logs without those
-    # ticks fall back to the time the press arrived.
+    # A press Tarnby sent while the page was under it can still land after the
+    # game's own thread has moved the window (window_changes.py says how it is
+    # told). Logs without the ticks fall back to the time the press arrived.
     in_flight = []
     if args.in_flight_ms > 0:
+        steps = window_changes.changes(events)
         changes = [e["t"] for e in events if e.get("ev") in ("script", "page_gone")]
-        # Each scripted change with the tick it was done at (a press the game's hook
-        # reports while the change is still being made belongs to that change).
-        steps, pending = [], None
-        for e in events:
-            if e.get("ev") == "script":
-                pending = {"t": e["t"]}
-                steps.append(pending)
-            elif e.get("ev") == "page_gone" and "tick" in e:
-                steps.append({"t": e["t"], "tick": e["tick"]})
-            elif e.get("ev") == "script_done" and pending is not None and "tick" in e:
-                pending["tick"] = e["tick"]
-                pending = None
-        def int32(v):
-            return (v + 2**31) % 2**32 - 2**31
+
         def flying(e):
-            before = [c for c in steps if c["t"] <= e["t"]]
-            if "sent" in e and before and "tick" in before[-1]:
-                return int32(e["sent"] - before[-1]["tick"]) <= args.in_flight_ms
+            verdict = window_changes.sent_in_flight(e, steps, args.in_flight_ms)
+            if verdict is not None:
+                return verdict
             before = [t for t in changes if t <= e["t"]]
             return bool(before) and e["t"] - before[-1] <= args.in_flight_ms
         in_flight = [e for e in outside if flying(e)]
