@@ -166,6 +166,15 @@ class Run:
 # ---- checks shared by every scenario --------------------------------------------------------
 
 
+def grace_after(seg, actions):
+    """(from, to) remote ticks for each of the game's scripted `actions`: from its start
+    until 1.5 s after it was done (a busy machine can take seconds to close a window)."""
+    if seg is None or seg.offset is None:
+        return []
+    return [(seg.tick(c["t"]), seg.tick(c.get("done_t", c["t"])) + 1500)
+            for c in window_changes.changes(seg.events) if c["action"] in actions]
+
+
 def check_common(run, outside_grace=(), need_hook=False):
     """Clicks stay in the game's area; misses are counted. A press outside the page is
     tolerated when it was sent while the page was still under it (window_changes.py), or
@@ -544,26 +553,15 @@ def breaks(run):
                    f"breaks {min(lengths)}..{max(lengths)} ms, median {statistics.median(lengths):.0f}")
 
 
-def change_done(seg, action, start):
-    """The remote's tick at which the game was done with its scripted `action`
-    (a busy machine can take seconds to close a window), else `start`."""
-    done = [e for e in seg.of("script_done") if e.get("action") == action]
-    return seg.tick(done[0]["t"]) if done else start
-
-
 def window(run):
     """Minimised, covered, closed and reopened: reported, no stray click, play picks up."""
     seg = run.segments[0] if run.segments else None
     script = seg.of("script") if seg else []
     marks = {e["action"]: seg.tick(e["t"]) for e in script} if seg else {}
     closed = seg.of("closed") if seg else []
-    grace = []
     pairs = [("minimize", "restore", "Game minimized"), ("cover", "uncover", "Corner hidden"),
              ("close", "reopen", "Game not found")]
-    for gone, back, _ in pairs:
-        if marks.get(gone) is not None and marks.get(back) is not None:
-            grace.append((marks[gone], change_done(seg, gone, marks[gone]) + 1500))
-    check_common(run, outside_grace=grace)
+    check_common(run, outside_grace=grace_after(seg, [gone for gone, _, _ in pairs]))
     run.expect(seg is not None and seg.offset is not None,
                "the game's clock was lined up with the remote's")
     if seg is None or seg.offset is None:
@@ -598,10 +596,7 @@ def desktop(run):
     # where the window was (21 ms after a move once, at a load average of 17): tolerated
     # as for the window scenario's faults, and noted.
     seg = run.segments[0] if run.segments else None
-    moves = [c for c in window_changes.changes(seg.events)
-             if c["action"] == "move" and seg.tick(c["t"]) is not None] if seg else []
-    check_common(run, outside_grace=[(seg.tick(c["t"]), seg.tick(c.get("done_t", c["t"])) + 1500)
-                                     for c in moves])
+    check_common(run, outside_grace=grace_after(seg, ["move"]))
     layout_file = run.folder / "layout.json"
     layout = json.loads(layout_file.read_text()) if layout_file.exists() else {}
     wanted = layout.get("monitors", [])
