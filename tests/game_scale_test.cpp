@@ -264,5 +264,190 @@ TEST(GameScaleTest, ClicksLandInsideWhatTheyAimAtAtEveryScale) {
     }
 }
 
+// Every scale from 110 to 250 %, 100 % aside.
+constexpr int kScaledDpis[] = {110, 120, 144, 168, 192, 216, 240};
+
+// Reads pictures one after another as one browser page, the way the step does.
+struct PageRig {
+    explicit PageRig(int dpi) : dpi(dpi), map({37, 21}, dpi) {}
+    GameView Show(const GamePicture& picture, PageDrawing drawing) {
+        picture.DrawOn(screen, map.Origin(), dpi, drawing);
+        frame = screen.Capture(PageCaptureArea(map, 816, 600));
+        reader.Begin(frame, map, 1, 816, 600);
+        return GameView(frame, map, &reader);
+    }
+    int dpi;
+    GameMapping map;
+    fakes::FakeScreen screen{{2600, 1600}, Rgb(0, 0, 0)};
+    PageReader reader;
+    Frame frame;
+};
+
+// A city map with one 5 x 5 level marker and 15 x 15 blocks a level or two off
+// the marker's colour in each channel: inside a flat block the capture pins the
+// colour, so only the marker is taken, at every scale and drawing. Flat blocks
+// 6, 7 and 8 off a probe's colour keep the tolerance's edge exactly too.
+TEST(GameScaleTest, FlatNearMissesAreToldExactlyAtEveryScale) {
+    using namespace screens;
+    const Point marker{135, 164};
+    struct Block {
+        Point at;   // a grid point at the block's middle
+        int off;    // levels
+        int shift;  // channel: 0 red, 8 green, 16 blue
+    };
+    std::vector<Block> decoys;
+    for (int off : {1, 2, -1}) {
+        for (int shift : {0, 8, 16}) {
+            const int i = static_cast<int>(decoys.size());
+            decoys.push_back({{200 + 60 * (i % 8), 200 + 60 * (i / 8)}, off, shift});
+        }
+    }
+    const Color probeColor = Rgb(60, 115, 173);
+    std::vector<Block> nearMisses;
+    for (int off : {6, 7, 8, -6, -7, -8}) {
+        for (int shift : {0, 8, 16}) {
+            const int i = static_cast<int>(nearMisses.size());
+            nearMisses.push_back({{160 + 32 * (i % 18), 360 + 40 * (i / 18)}, off, shift});
+        }
+    }
+    GamePicture city(Rgb(200, 180, 140));
+    city.Speckle();
+    PaintProbes(city, kCascadeHead[3].probes, kCascadeHead[3].probeCount);
+    city.Patch(marker.x, marker.y, kMarkerColor, 2);
+    for (const Block& b : decoys) city.Patch(b.at.x, b.at.y, kMarkerColor + (b.off << b.shift), 7);
+    for (const Block& b : nearMisses)
+        city.Patch(b.at.x, b.at.y, probeColor + (b.off << b.shift), 7);
+
+    for (int dpi : kScaledDpis) {
+        for (PageDrawing drawing : kPageDrawings) {
+            SCOPED_TRACE(std::to_string(dpi) + " dpi " + std::string(PageDrawingName(drawing)));
+            PageRig rig(dpi);
+            const GameView view = rig.Show(city, drawing);
+            std::vector<Point> taken;
+            for (int y = kMarkerTop; y <= kMarkerBottom; y += kMarkerPitch) {
+                for (int x = kMarkerLeft; x <= kMarkerRight; x += kMarkerPitch) {
+                    if (view.Shows(x, y, kMarkerColor)) taken.push_back({x, y});
+                }
+            }
+            ASSERT_EQ(taken.size(), 1u) << "first at " << taken[0].x << ", " << taken[0].y;
+            EXPECT_EQ(taken[0], marker);
+            for (const Block& b : nearMisses) {
+                EXPECT_EQ(view.Matches(Near(b.at.x, b.at.y, probeColor)), std::abs(b.off) < 7)
+                    << b.off << " off at shift " << b.shift;
+            }
+        }
+    }
+}
+
+// The browser can change its drawing while it shows a page (a GPU process
+// that restarts falls back to software): the capture that first shows the new
+// drawing is read by it, and every screen is still told right.
+TEST(GameScaleTest, ADrawingThatChangesIsSeenOnTheCaptureThatShowsIt) {
+    using namespace screens;
+    struct Switch {
+        PageDrawing from, to;
+    };
+    const Switch switches[] = {{PageDrawing::Gpu, PageDrawing::Software},
+                               {PageDrawing::Software, PageDrawing::Gpu},
+                               {PageDrawing::Gpu, PageDrawing::Sharp},
+                               {PageDrawing::Box, PageDrawing::Gpu}};
+    GamePicture back(Rgb(128, 128, 128));
+    PaintProbes(back, kCascadeHead[0].probes, kCascadeHead[0].probeCount);
+    GamePicture play(Rgb(128, 128, 128));
+    PaintProbes(play, kCascadeHead[1].probes, kCascadeHead[1].probeCount);
+    for (int dpi : {120, 144, 168, 216}) {
+        for (const Switch& s : switches) {
+            SCOPED_TRACE(std::to_string(dpi) + " dpi, " + std::string(PageDrawingName(s.from)) +
+                         " to " + std::string(PageDrawingName(s.to)));
+            PageRig rig(dpi);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(RecognizeScreen(rig.Show(i % 2 ? play : back, s.from)),
+                          i % 2 ? Screen::Play : Screen::BackToGame);
+            }
+            ASSERT_TRUE(rig.reader.Choice().decided);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(RecognizeScreen(rig.Show(i % 2 ? play : back, s.to)),
+                          i % 2 ? Screen::Play : Screen::BackToGame)
+                    << "capture " << i << " after the change";
+                EXPECT_TRUE(rig.reader.Candidates() & DrawingBit(s.to)) << "capture " << i;
+            }
+        }
+    }
+}
+
+// A page that shows only a screen's probe marks, single pixels on black,
+// tells its drawing from those few marks; until it does, a probe counts only
+// where every drawing still possible agrees.
+TEST(GameScaleTest, ASparsePageIsReadAtEveryScaleAndDrawing) {
+    using namespace screens;
+    GamePicture play(Rgb(0, 0, 0));
+    for (std::uint8_t i = 0; i < kCascadeHead[1].probeCount; ++i) {
+        const Probe& p = kCascadeHead[1].probes[i];
+        play.Set(p.dx, p.dy, p.colors[0]);
+    }
+    for (int dpi : kScaledDpis) {
+        for (PageDrawing drawing : kPageDrawings) {
+            SCOPED_TRACE(std::to_string(dpi) + " dpi " + std::string(PageDrawingName(drawing)));
+            PageRig rig(dpi);
+            EXPECT_EQ(RecognizeScreen(rig.Show(play, drawing)), Screen::Play);
+        }
+    }
+}
+
+// A board drawn at a browser zoom other than 100 %: the status says so and
+// nothing is pressed. At 100 % zoom a page without a pile card says only that.
+TEST(GameScaleTest, AZoomedPageSaysSoAndPressesNothing) {
+    using namespace screens;
+    GamePicture board(Rgb(20, 90, 40));
+    board.Speckle();
+    PaintProbes(board, {kFixedLayout[0], kFixedLayout[1], kFixedLayout[2], kPileA, kPileB});
+    GamePicture empty(Rgb(20, 90, 40));
+    empty.Speckle();
+    PaintProbes(empty, kFixedLayout);
+    for (int dpi : {96, 144}) {
+        for (PageDrawing drawing : {PageDrawing::Gpu, PageDrawing::Software}) {
+            for (int zoom : {90, 110, 125, 100}) {
+                SCOPED_TRACE(std::to_string(dpi) + " dpi " + std::string(PageDrawingName(drawing)) +
+                             " zoom " + std::to_string(zoom));
+                EngineRig rig(100, false, {2000, 1300}, {37, 21});
+                rig.dpi = dpi;
+                (zoom == 100 ? empty : board)
+                    .DrawZoomedOn(rig.screen, rig.origin, dpi, drawing, zoom);
+                rig.Step();
+                EXPECT_EQ(rig.Status(), zoom == 100 ? "No pile card" : "Zoom not 100 %");
+                EXPECT_TRUE(rig.desktop.clicks.empty());
+            }
+        }
+    }
+}
+
+// At 100 % zoom no page is taken for a zoomed one: not a known screen, and not
+// a page with no pile card, at any scale and drawing.
+TEST(GameScaleTest, NoPageAtFullZoomIsTakenForAZoomedOne) {
+    using namespace screens;
+    std::vector<GamePicture> pictures;
+    for (const CascadeRow& row : kCascadeHead) {
+        pictures.emplace_back(Rgb(128, 128, 128));
+        PaintProbes(pictures.back(), row.probes, row.probeCount);
+    }
+    pictures.emplace_back(Rgb(20, 90, 40));
+    PaintProbes(pictures.back(), kFixedLayout);
+    pictures.emplace_back(Rgb(0, 0, 0));
+    std::vector<int> dpis(std::begin(kScaledDpis), std::end(kScaledDpis));
+    dpis.push_back(96);
+    for (int dpi : dpis) {
+        for (PageDrawing drawing : kPageDrawings) {
+            for (const GamePicture& picture : pictures) {
+                SCOPED_TRACE(std::to_string(dpi) + " dpi " + std::string(PageDrawingName(drawing)));
+                EngineRig rig(100, false, {2600, 1600}, {37, 21});
+                rig.dpi = dpi;
+                picture.DrawOn(rig.screen, rig.origin, dpi, drawing);
+                rig.Step();
+                EXPECT_NE(rig.Status(), "Zoom not 100 %");
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarnby

@@ -246,7 +246,7 @@ TEST(PageReaderTest, ToleranceEdgeHoldsForEveryDrawingAndScale) {
     }
 }
 
-TEST(PageReaderTest, TheDrawingIsJudgedOncePerPageOriginAndScale) {
+TEST(PageReaderTest, TheDrawingIsKeptWhileItExplainsThePageAndJudgedAgainWhenNot) {
     const Words game = HardPicture();
     const DrawnPage box = Draw(game, PageDrawing::Box, 144);
     const DrawnPage gpu = Draw(game, PageDrawing::Gpu, 144);
@@ -254,12 +254,14 @@ TEST(PageReaderTest, TheDrawingIsJudgedOncePerPageOriginAndScale) {
     reader.Begin(box.Capture(), box.map, 1, kReadWidth, kProbeAreaHeight);
     ASSERT_TRUE(reader.Choice().decided);
     EXPECT_EQ(reader.Choice().drawing, PageDrawing::Box);
-    // The same page: the decision stands, whatever a later picture shows.
-    reader.Begin(gpu.Capture(), gpu.map, 1, kReadWidth, kProbeAreaHeight);
+    reader.Begin(box.Capture(), box.map, 1, kReadWidth, kProbeAreaHeight);
     EXPECT_EQ(reader.Choice().drawing, PageDrawing::Box);
-    // Another page window, or the same one moved or rescaled: judged anew.
-    reader.Begin(gpu.Capture(), gpu.map, 2, kReadWidth, kProbeAreaHeight);
+    // The same page drawn another way (the browser changed its path): judged again.
+    reader.Begin(gpu.Capture(), gpu.map, 1, kReadWidth, kProbeAreaHeight);
     EXPECT_EQ(reader.Choice().drawing, PageDrawing::Gpu);
+    // Another page window, or the same one moved or rescaled: judged anew.
+    reader.Begin(box.Capture(), box.map, 2, kReadWidth, kProbeAreaHeight);
+    EXPECT_EQ(reader.Choice().drawing, PageDrawing::Box);
     const DrawnPage moved = Draw(game, PageDrawing::Sharp, 144, {-1699, 30});
     reader.Begin(moved.Capture(), moved.map, 2, kReadWidth, kProbeAreaHeight);
     EXPECT_EQ(reader.Choice().drawing, PageDrawing::Sharp);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/page_drawing.h"
+#include "engine/page_reader.h"
 #include "fakes/fake_platform.h"
 #include "input/game_window_facts.h"
 
@@ -51,6 +52,25 @@ class GamePicture {
         std::vector<std::uint32_t> page(static_cast<std::size_t>(w) * h);
         DrawPage(pixels_.data(), kWidth, kHeight, drawing, dpi, page.data(), w, h);
         screen.PaintBlock(origin, w, h, reinterpret_cast<const Color*>(page.data()));
+    }
+
+    // The same with the browser zoomed to `zoomPercent`: the game drawn at
+    // zoom x scale inside a page area of the scale's size, `page` colour
+    // beyond it when zoomed out.
+    void DrawZoomedOn(fakes::FakeScreen& screen, Point origin, int dpi, PageDrawing drawing,
+                      int zoomPercent, Color page = Rgb(255, 255, 255)) const {
+        const int w = PageDeviceLength(kWidth, dpi), h = PageDeviceLength(kHeight, dpi);
+        const int gw = ZoomedDeviceLength(kWidth, dpi, zoomPercent),
+                  gh = ZoomedDeviceLength(kHeight, dpi, zoomPercent);
+        const int dw = std::min(w, gw), dh = std::min(h, gh);
+        std::vector<std::uint32_t> game(static_cast<std::size_t>(dw) * dh);
+        DrawPageAreaOnto(pixels_.data(), kWidth, kHeight, drawing, gw, gh, 0, 0, dw, dh,
+                         game.data());
+        std::vector<Color> area(static_cast<std::size_t>(w) * h, page);
+        for (int y = 0; y < dh; ++y) {
+            for (int x = 0; x < dw; ++x) area[y * w + x] = static_cast<Color>(game[y * dw + x]);
+        }
+        screen.PaintBlock(origin, w, h, area.data());
     }
 
   private:

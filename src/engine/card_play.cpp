@@ -14,7 +14,8 @@ void PlayEngine::PlayCards() {
     const bool firstClass = view_.Matches(kFirstClassAvailable);
     const bool jetWash = view_.Matches(kJetWashAvailable);
     if (!view_.Matches(kPileB) || !view_.Matches(kPileA)) {
-        services_.ShowStatusIfDifferent(status::kNoPile);
+        // Nothing known shows: a page at another zoom than 100 % gets a word of its own.
+        services_.ShowStatusIfDifferent(ZoomShown() != 0 ? status::kZoomNot100 : status::kNoPile);
         services_.WaitMs(kNoPileWaitMs);
         return;
     }

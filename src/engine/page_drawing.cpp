@@ -40,9 +40,10 @@ AxisTap TapAt(PageDrawing drawing, std::int64_t x, std::int64_t length, std::int
         }
         case PageDrawing::Box: {
             // The device pixel covers game [x, x + 1) * length / device: at most
-            // two game pixels, since it is at most one game pixel wide.
+            // two game pixels while it is at most one game pixel wide (zoomed
+            // out it is wider, and the mix keeps the first two).
             const std::int64_t first = FloorDiv(x * length, device);
-            const std::int64_t over = (x + 1) * length - (first + 1) * device;
+            const std::int64_t over = std::min((x + 1) * length - (first + 1) * device, device);
             return Clamped(first,
                            over > 0 ? static_cast<double>(over) / static_cast<double>(length) : 0.0,
                            static_cast<int>(length));
@@ -78,7 +79,14 @@ std::optional<PageDrawing> ParsePageDrawing(std::string_view name) {
 
 std::vector<AxisTap> AxisTaps(PageDrawing drawing, int dpi, int pageLength, int deviceCount) {
     pageLength = std::max(pageLength, 1);
-    const std::int64_t device = PageDeviceLength(pageLength, std::max(dpi, kUnitDpi));
+    return AxisTapsOnto(drawing, pageLength, PageDeviceLength(pageLength, std::max(dpi, kUnitDpi)),
+                        deviceCount);
+}
+
+std::vector<AxisTap> AxisTapsOnto(PageDrawing drawing, int pageLength, int deviceLength,
+                                  int deviceCount) {
+    pageLength = std::max(pageLength, 1);
+    const std::int64_t device = std::max(deviceLength, 1);
     std::vector<AxisTap> taps(static_cast<std::size_t>(std::max(deviceCount, 0)));
     for (std::size_t x = 0; x < taps.size(); ++x) {
         taps[x] = TapAt(drawing, static_cast<std::int64_t>(x), pageLength, device);
@@ -97,11 +105,19 @@ void DrawPage(const std::uint32_t* game, int width, int height, PageDrawing draw
 
 void DrawPageArea(const std::uint32_t* game, int width, int height, PageDrawing drawing, int dpi,
                   int left, int top, int right, int bottom, std::uint32_t* out) {
+    dpi = std::max(dpi, kUnitDpi);
+    DrawPageAreaOnto(game, width, height, drawing, PageDeviceLength(width, dpi),
+                     PageDeviceLength(height, dpi), left, top, right, bottom, out);
+}
+
+void DrawPageAreaOnto(const std::uint32_t* game, int width, int height, PageDrawing drawing,
+                      int deviceWidth, int deviceHeight, int left, int top, int right, int bottom,
+                      std::uint32_t* out) {
     if (width <= 0 || height <= 0 || left < 0 || top < 0 || right <= left || bottom <= top) return;
     const int outWidth = right - left;
-    std::vector<AxisTap> columns = AxisTaps(drawing, dpi, width, right);
+    std::vector<AxisTap> columns = AxisTapsOnto(drawing, width, deviceWidth, right);
     columns.erase(columns.begin(), columns.begin() + left);
-    const std::vector<AxisTap> rows = AxisTaps(drawing, dpi, height, bottom);
+    const std::vector<AxisTap> rows = AxisTapsOnto(drawing, height, deviceHeight, bottom);
     auto channel = [](std::uint32_t p, int k) { return static_cast<double>((p >> (8 * k)) & 255); };
     // One game row stretched across the device row, three channels a pixel.
     std::vector<double> upper(3 * static_cast<std::size_t>(outWidth)), lower(upper.size());

@@ -42,6 +42,12 @@ struct AxisTap {
 // game pixels drawn onto PageDeviceLength(pageLength, dpi) device pixels
 // (dpi >= 96). The weights are exact rationals of the device and game positions.
 std::vector<AxisTap> AxisTaps(PageDrawing drawing, int dpi, int pageLength, int deviceCount);
+// The same for a page stretched onto `deviceLength` device pixels, whatever
+// the ratio: a browser zoom other than 100 % draws the game at zoom x scale
+// (less than one device pixel a game pixel when zoomed out; the box drawing
+// then still mixes at most two game pixels).
+std::vector<AxisTap> AxisTapsOnto(PageDrawing drawing, int pageLength, int deviceLength,
+                                  int deviceCount);
 
 // The page's size on the screen at `dpi`: round(length * dpi / 96), halves up.
 std::int32_t PageDeviceLength(std::int32_t gameLength, int dpi);
@@ -59,5 +65,10 @@ void DrawPage(const std::uint32_t* game, int width, int height, PageDrawing draw
 // `out` with (right - left) words a row.
 void DrawPageArea(const std::uint32_t* game, int width, int height, PageDrawing drawing, int dpi,
                   int left, int top, int right, int bottom, std::uint32_t* out);
+// The same with the game stretched onto deviceWidth x deviceHeight device
+// pixels (a zoomed page); device pixels beyond them repeat the game's edge.
+void DrawPageAreaOnto(const std::uint32_t* game, int width, int height, PageDrawing drawing,
+                      int deviceWidth, int deviceHeight, int left, int top, int right, int bottom,
+                      std::uint32_t* out);
 
 }  // namespace tarnby

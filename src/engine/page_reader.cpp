@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace tarnby {
 namespace {
@@ -28,14 +29,27 @@ constexpr float kBandCut = 2e-4f;
 constexpr int kEdgeStep = 16;
 constexpr float kMisfitLevels = 3.5f;
 constexpr std::int32_t kEvidenceRows = 32;
-// A drawing is taken once the page has shown kEdgesToDecide edge pixels and
-// it explains them clearly better than any other: its squared misses at most
-// a quarter of the next one's, less kClearLead level^2 an edge pixel. A few
-// sparse edges can be explained by several drawings alike (at 115 % a lone
-// step drawn smoothly is also a sharp picture of a blended pixel); until the
-// page tells, the GPU's drawing, the common one, is assumed.
-constexpr std::int32_t kEdgesToDecide = 48;
+// A drawing is taken once it explains the edges clearly better than any
+// other: its squared misses at most a quarter of the next one's, less
+// kClearLead level^2 an edge pixel, and kDecisiveExcess level^2 (one pixel
+// missed by kMisfitLevels) below it. A few high-contrast marks can
+// be enough; a lone soft step is not (at 115 % a step drawn smoothly is also
+// a sharp picture of a blended pixel), and until the page tells, every drawing
+// not ruled out is a candidate. That no drawing explains the page is said only
+// once it has shown kEdgesForNoFit edge pixels.
 constexpr double kClearLead = 0.1;
+constexpr double kDecisiveExcess = kMisfitLevels * kMisfitLevels;
+constexpr std::int32_t kEdgesForNoFit = 48;
+// Each capture checks the drawing taken on a few rows of every kCheckRowStep-th
+// device row, those with the most edges: cheap, and enough to see the browser
+// change its drawing (a GPU that restarts falls back to software).
+constexpr std::int32_t kCheckRowStep = 8;
+constexpr std::int32_t kCheckRows = 8;
+constexpr std::int32_t kEdgesToCheck = 16;
+// A page zoomed in fits a zoom step's drawing with at most one edge pixel in
+// kZoomMisfitShare missed; the drawings a browser zooms a page with.
+constexpr std::int32_t kZoomMisfitShare = 16;
+constexpr PageDrawing kZoomDrawings[] = {PageDrawing::Gpu, PageDrawing::Software};
 
 // The device pixels that show game pixels [0, gameLength) of an axis: all of
 // them when that is the whole page, which ends where the browser's page ends.
@@ -48,7 +62,8 @@ std::int32_t DeviceEdge(const GameMapping& map, std::int32_t gameLength, std::in
 class AxisSolver {
   public:
     AxisSolver(PageDrawing drawing, int dpi, int pageLength, int deviceCount)
-        : taps_(AxisTaps(drawing, dpi, pageLength, deviceCount)) {
+        : AxisSolver(AxisTaps(drawing, dpi, pageLength, deviceCount)) {}
+    explicit AxisSolver(std::vector<AxisTap> taps) : taps_(std::move(taps)) {
         for (const AxisTap& t : taps_)
             unknowns_ = std::max(unknowns_, t.first + (t.w1 != 0 ? 2 : 1));
         std::vector<double> diag(unknowns_, kRidge), off(unknowns_, 0);
@@ -167,6 +182,78 @@ std::int32_t EdgesInRow(const std::uint32_t* src, std::int32_t count) {
     return edges;
 }
 
+// The device rows [0, height) in steps of `step` with the most edges over
+// columns [0, width), at most `keep` of them: (edges, row).
+std::vector<std::pair<std::int32_t, std::int32_t>> EvidenceRows(
+    const Frame& frame, const GameMapping& map, std::int32_t width, std::int32_t height,
+    std::int32_t step, std::int32_t keep) {
+    std::vector<std::pair<std::int32_t, std::int32_t>> rows;
+    for (std::int32_t y = 0; y < height; y += step) {
+        const std::int32_t edges = EdgesInRow(DeviceRow(frame, map, y), width);
+        if (edges > 0) rows.push_back({edges, y});
+    }
+    const std::size_t kept = std::min<std::size_t>(rows.size(), static_cast<std::size_t>(keep));
+    std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(kept), rows.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    rows.resize(kept);
+    return rows;
+}
+
+// How well `solver`'s drawing explains `rows` of the page: each row's
+// least-squares answer drawn again and compared with the capture.
+void FitRows(const Frame& frame, const GameMapping& map,
+             const std::vector<std::pair<std::int32_t, std::int32_t>>& rows,
+             const AxisSolver& solver, std::int32_t& misfits, double& squares) {
+    const std::int32_t width = solver.Devices();
+    std::vector<float> device(3 * static_cast<std::size_t>(width));
+    std::vector<float> game(4 * (static_cast<std::size_t>(solver.Unknowns()) + 1));
+    float* const planes[3] = {device.data(), device.data() + width, device.data() + 2 * width};
+    for (const auto& row : rows) {
+        std::fill(device.begin(), device.end(), 0.0f);
+        MixRow(DeviceRow(frame, map, row.second), width, 1.0f, planes);
+        solver.Solve(planes, game.data());
+        for (std::int32_t x = 0; x < width; ++x) {
+            const AxisTap& t = solver.Taps()[x];
+            float worst = 0;
+            for (int k = 0; k < 3; ++k) {
+                const float redrawn = static_cast<float>(t.w0) * game[4 * t.first + k] +
+                                      static_cast<float>(t.w1) * game[4 * t.first + 4 + k];
+                const float miss = std::abs(redrawn - planes[k][x]);
+                squares += static_cast<double>(miss) * miss;
+                worst = std::max(worst, miss);
+            }
+            if (worst > kMisfitLevels) ++misfits;
+        }
+    }
+}
+
+// A drawing that truncates shows a mix up to a level low, but a flat area
+// exactly; a quarter of a level back keeps flat colours and mends most edges
+// (measured on the browser's pictures: 95-98 % of the game pixels exact
+// against 94 % with nothing back and 30-79 % with half a level).
+std::uint32_t Rounded(PageDrawing drawing, const float channels[3]) {
+    const float bias = DrawingRoundsDown(drawing) ? 0.25f : 0.0f;
+    std::uint32_t word = 0;
+    for (int k = 0; k < 3; ++k) {
+        const float v = std::clamp(channels[k] + bias, 0.0f, 255.0f);
+        // v is at least 0 here: adding a half and cutting rounds it (std::lround
+        // is a library call, and a slow one in MinGW's runtime).
+        word |= static_cast<std::uint32_t>(v + 0.5f) << (8 * k);
+    }
+    return word;
+}
+
+std::uint32_t ColorToWord(Color c) {
+    const auto p = static_cast<std::uint32_t>(c);
+    return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+}
+
+std::int32_t EdgeSum(const std::vector<std::pair<std::int32_t, std::int32_t>>& rows) {
+    std::int32_t edges = 0;
+    for (const auto& row : rows) edges += row.first;
+    return edges;
+}
+
 }  // namespace
 
 // The solves for one drawing, scale and captured size.
@@ -192,87 +279,150 @@ struct Bands {
     std::vector<float> weights;
 };
 
+// Along one axis, the device pixels that show something of each game pixel:
+// [lo, hi) for game pixel i.
+struct Spans {
+    Spans(const std::vector<AxisTap>& taps, std::int32_t count) : lo(count, 0), hi(count, 0) {
+        for (std::int32_t d = 0; d < static_cast<std::int32_t>(taps.size()); ++d) {
+            const AxisTap& t = taps[d];
+            for (std::int32_t g = t.first; g <= t.first + (t.w1 != 0 ? 1 : 0); ++g) {
+                if (g >= count) continue;
+                if (hi[g] == 0) lo[g] = d;
+                hi[g] = d + 1;
+            }
+        }
+    }
+    std::vector<std::int32_t> lo, hi;
+};
+
 // The solves for one drawing, scale and captured size.
 struct PageReader::Model {
     Model(PageDrawing drawing, int dpi, std::int32_t width, std::int32_t height,
           std::int32_t deviceWidth, std::int32_t deviceHeight)
-        : columns(drawing, dpi, kPageWidth, deviceWidth),
+        : Model(drawing, AxisSolver(drawing, dpi, kPageWidth, deviceWidth),
+                AxisSolver(drawing, dpi, kPageHeight, deviceHeight), width, height) {}
+    Model(PageDrawing drawing, AxisSolver cols, const AxisSolver& rows, std::int32_t width,
+          std::int32_t height)
+        : drawing(drawing),
+          columns(std::move(cols)),
           columnBands(columns, width),
-          rowBands(AxisSolver(drawing, dpi, kPageHeight, deviceHeight), height) {}
+          rowBands(rows, height),
+          columnSpans(columns.Taps(), width),
+          rowSpans(rows.Taps(), height),
+          rowTaps(rows.Taps()) {}
 
+    PageDrawing drawing;
     AxisSolver columns;  // whole rows: exact along them
     Bands columnBands;   // single pixels
     Bands rowBands;      // down the columns, for both
+    Spans columnSpans, rowSpans;
+    std::vector<AxisTap> rowTaps;
 };
 
-DrawingChoice ChooseDrawing(const Frame& frame, const GameMapping& map, std::int32_t gameWidth,
-                            std::int32_t gameHeight, DrawingFit* fit) {
+DrawingChoice JudgeFit(const DrawingFit& f) {
     DrawingChoice choice;
-    if (map.Dpi() == kBaseDpi) return {true, true, PageDrawing::Sharp};
-    if (!Covers(frame, map, gameWidth, gameHeight)) return choice;
-    const std::int32_t width = DeviceEdge(map, gameWidth, kPageWidth),
-                       height = DeviceEdge(map, gameHeight, kPageHeight);
-
-    // The rows with the most edges tell the most.
-    std::vector<std::pair<std::int32_t, std::int32_t>> rows;  // edges, device row
-    for (std::int32_t y = 0; y < height; ++y) {
-        const std::int32_t edges = EdgesInRow(DeviceRow(frame, map, y), width);
-        if (edges > 0) rows.push_back({edges, y});
-    }
-    const std::size_t keep = std::min<std::size_t>(rows.size(), kEvidenceRows);
-    std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(keep), rows.end(),
-                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    rows.resize(keep);
-
-    DrawingFit f;
-    std::array<double, 4> squares{};
-    std::vector<float> device(3 * static_cast<std::size_t>(width)), game;
-    float* const planes[3] = {device.data(), device.data() + width, device.data() + 2 * width};
-    for (std::size_t m = 0; m < std::size(kPageDrawings); ++m) {
-        const AxisSolver solver(kPageDrawings[m], map.Dpi(), kPageWidth, width);
-        game.assign(4 * (static_cast<std::size_t>(solver.Unknowns()) + 1), 0.0f);
-        for (const auto& [edges, y] : rows) {
-            if (m == 0) f.edges += edges;
-            const std::uint32_t* src = DeviceRow(frame, map, y);
-            std::fill(device.begin(), device.end(), 0.0f);
-            MixRow(src, width, 1.0f, planes);
-            solver.Solve(planes, game.data());
-            for (std::int32_t x = 0; x < width; ++x) {
-                const AxisTap& t = solver.Taps()[x];
-                float worst = 0;
-                for (int k = 0; k < 3; ++k) {
-                    const float redrawn = static_cast<float>(t.w0) * game[4 * t.first + k] +
-                                          static_cast<float>(t.w1) * game[4 * t.first + 4 + k];
-                    const float miss = std::abs(redrawn - planes[k][x]);
-                    squares[m] += static_cast<double>(miss) * miss;
-                    worst = std::max(worst, miss);
-                }
-                if (worst > kMisfitLevels) ++f.misfits[m];
-            }
-        }
-    }
-    std::copy(squares.begin(), squares.end(), f.squares);
-    if (fit != nullptr) *fit = f;
-    if (f.edges < kEdgesToDecide) return choice;
+    if (f.edges == 0) return choice;
     // The closest drawing; on a tie (the same weights, as the GPU's and the
     // software's at 200 %) the earlier one. The runner-up is the closest
     // drawing with other weights.
+    const double* squares = f.squares;
     auto same = [&](double a, double b) { return std::abs(a - b) <= 1e-9 * (1 + a + b); };
     std::size_t best = 0;
-    for (std::size_t m = 1; m < squares.size(); ++m) {
+    for (std::size_t m = 1; m < std::size(kPageDrawings); ++m) {
         if (squares[m] < squares[best] && !same(squares[m], squares[best])) best = m;
     }
     double second = -1;
-    for (std::size_t m = 0; m < squares.size(); ++m) {
+    for (std::size_t m = 0; m < std::size(kPageDrawings); ++m) {
         if (!same(squares[m], squares[best]) && (second < 0 || squares[m] < second)) {
             second = squares[m];
         }
     }
+    // A drawing is ruled out once it misses clearly more than the best.
+    const double beaten =
+        std::max(4 * squares[best] + kClearLead * f.edges, squares[best] + kDecisiveExcess);
+    choice.candidates = 0;
+    for (std::size_t m = 0; m < std::size(kPageDrawings); ++m) {
+        if (squares[m] < beaten || same(squares[m], squares[best])) {
+            choice.candidates |= DrawingBit(kPageDrawings[m]);
+        }
+    }
+    choice.drawing = kPageDrawings[best];
     const bool fits = f.misfits[best] * 4 <= f.edges;
-    const bool clear = second < 0 || second >= 4 * squares[best] + kClearLead * f.edges;
-    if (fits && !clear) return choice;
-    // A clear winner, or none that explains the page.
-    return {true, fits, kPageDrawings[best]};
+    const bool clear = second < 0 || second >= beaten;
+    if (!fits && f.edges >= kEdgesForNoFit) {
+        // No drawing explains the page: each game pixel is read from the
+        // screen pixel mostly inside it.
+        return {true, false, kPageDrawings[best], DrawingBit(kPageDrawings[best])};
+    }
+    if (fits && clear) choice.decided = true;
+    return choice;
+}
+
+DrawingChoice ChooseDrawing(const Frame& frame, const GameMapping& map, std::int32_t gameWidth,
+                            std::int32_t gameHeight, DrawingFit* fit) {
+    if (map.Dpi() == kBaseDpi) {
+        return {true, true, PageDrawing::Sharp, DrawingBit(PageDrawing::Sharp)};
+    }
+    if (!Covers(frame, map, gameWidth, gameHeight)) return {};
+    const std::int32_t width = DeviceEdge(map, gameWidth, kPageWidth),
+                       height = DeviceEdge(map, gameHeight, kPageHeight);
+    // The rows with the most edges tell the most.
+    const auto rows = EvidenceRows(frame, map, width, height, 1, kEvidenceRows);
+    DrawingFit f;
+    f.edges = EdgeSum(rows);
+    for (std::size_t m = 0; m < std::size(kPageDrawings); ++m) {
+        FitRows(frame, map, rows, AxisSolver(kPageDrawings[m], map.Dpi(), kPageWidth, width),
+                f.misfits[m], f.squares[m]);
+    }
+    if (fit != nullptr) *fit = f;
+    return JudgeFit(f);
+}
+
+std::int32_t ZoomedDeviceLength(std::int32_t gameLength, int dpi, int zoomPercent) {
+    const std::int64_t unit = std::int64_t{kBaseDpi} * 100;
+    return static_cast<std::int32_t>((std::int64_t{gameLength} * dpi * zoomPercent + unit / 2) /
+                                     unit);
+}
+
+int ZoomThatFits(const Frame& frame, const GameMapping& map, std::int32_t deviceWidth,
+                 std::int32_t deviceHeight) {
+    if (frame.pixels == nullptr || frame.readPixel != nullptr) return 0;
+    const std::int64_t left = map.Origin().x, top = map.Origin().y;
+    if (left < frame.area.left || top < frame.area.top || left + deviceWidth > frame.area.right ||
+        top + deviceHeight > frame.area.bottom) {
+        return 0;
+    }
+    const auto rows = EvidenceRows(frame, map, deviceWidth, deviceHeight, 1, kEvidenceRows);
+    const std::int32_t edges = EdgeSum(rows);
+    if (edges < kEdgesForNoFit) return 0;
+    // A page that a drawing at the display scale explains is not zoomed (at
+    // 100 % every page is its own sharp picture).
+    if (map.Dpi() != kBaseDpi) {
+        for (PageDrawing d : kPageDrawings) {
+            std::int32_t misfits = 0;
+            double squares = 0;
+            FitRows(frame, map, rows, AxisSolver(d, map.Dpi(), kPageWidth, deviceWidth), misfits,
+                    squares);
+            if (misfits * 4 <= edges) return 0;
+        }
+    }
+    int found = 0;
+    double least = 0;
+    for (int zoom : kZoomSteps) {
+        if (zoom <= 100) continue;  // zoomed out, any row is some game row's least squares
+        const std::int32_t length = ZoomedDeviceLength(kPageWidth, map.Dpi(), zoom);
+        for (PageDrawing d : kZoomDrawings) {
+            std::int32_t misfits = 0;
+            double squares = 0;
+            FitRows(frame, map, rows, AxisSolver(AxisTapsOnto(d, kPageWidth, length, deviceWidth)),
+                    misfits, squares);
+            if (misfits * kZoomMisfitShare <= edges && (found == 0 || squares < least)) {
+                found = zoom;
+                least = squares;
+            }
+        }
+    }
+    return found;
 }
 
 Rect PageCaptureArea(const GameMapping& map, std::int32_t gameWidth, std::int32_t gameHeight) {
@@ -296,22 +446,53 @@ void PageReader::Begin(const Frame& frame, const GameMapping& map, WindowHandle 
         key_ = key;
         keyed_ = true;
         choice_ = {};
-        model_.reset();
+        for (auto& m : models_) m.reset();
+        rows_.clear();
+        rowMark_.clear();
         judgeIn_ = 0;
     }
     usable_ = map.Dpi() != kBaseDpi && Covers(frame, map, gameWidth, gameHeight);
     if (!usable_) return;
-    if (!choice_.decided && judgeIn_ > 0) {
+    if (judgeIn_ > 0) {
         --judgeIn_;
-    } else if (!choice_.decided) {
-        DrawingFit fit;
-        const DrawingChoice seen = ChooseDrawing(frame, map, gameWidth, gameHeight, &fit);
-        if (seen.drawing != choice_.drawing) model_.reset();
-        choice_ = seen;
-        // A page with edges that no drawing explains clearly better than the
-        // others costs about a second capture to judge: not at every step.
-        if (!seen.decided && fit.edges >= kEdgesToDecide) judgeIn_ = kCapturesBetweenJudgements;
+        return;
     }
+    if (choice_.decided && choice_.fits && StillExplained()) return;
+    Judge();
+}
+
+void PageReader::Judge() {
+    DrawingFit fit;
+    const DrawingChoice seen = ChooseDrawing(frame_, map_, key_.width, key_.height, &fit);
+    if (seen.drawing != choice_.drawing) std::fill(rowMark_.begin(), rowMark_.end(), 0u);
+    choice_ = seen;
+    // A busy page that no drawing explains clearly costs about a second
+    // capture to judge: not at every step.
+    if ((!seen.decided && fit.edges >= kEdgesForNoFit) || !seen.fits) {
+        judgeIn_ = kCapturesBetweenJudgements;
+    }
+}
+
+// The drawing taken still explains the page as well as any other, on the
+// rows of this capture with the most edges.
+bool PageReader::StillExplained() {
+    const std::int32_t width = DeviceEdge(map_, key_.width, kPageWidth),
+                       height = DeviceEdge(map_, key_.height, kPageHeight);
+    const auto rows = EvidenceRows(frame_, map_, width, height, kCheckRowStep, kCheckRows);
+    DrawingFit f;
+    f.edges = EdgeSum(rows);
+    if (f.edges < kEdgesToCheck) return true;
+    for (std::size_t m = 0; m < std::size(kPageDrawings); ++m) {
+        FitRows(frame_, map_, rows, ModelFor(kPageDrawings[m]).columns, f.misfits[m], f.squares[m]);
+    }
+    const DrawingChoice seen = JudgeFit(f);
+    const int taken = static_cast<int>(choice_.drawing);
+    return f.misfits[taken] * 4 <= f.edges && (seen.candidates & DrawingBit(choice_.drawing));
+}
+
+DrawingSet PageReader::Candidates() const {
+    if (!usable_) return 0;
+    return choice_.decided ? DrawingBit(choice_.drawing) : choice_.candidates;
 }
 
 bool PageReader::Reconstructs() const {
@@ -331,25 +512,70 @@ Color PageReader::MappedPixel(std::int32_t x, std::int32_t y) const {
                           map_.Origin().y + device(y, kPageHeight));
 }
 
+namespace {
+Color WordToColor(std::uint32_t p) {
+    return static_cast<Color>(((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu));
+}
+}  // namespace
+
 Color PageReader::PixelAt(std::int32_t x, std::int32_t y) {
     if (!Reconstructs() || x < 0 || y < 0 || x >= key_.width || y >= key_.height) {
         return MappedPixel(x, y);
     }
     // A row read in many places is made whole; a few reads are worked out alone.
-    EnsureModel();
+    const Model& m = ModelFor(choice_.drawing);
     const bool local = rowMark_[y] != capture_ &&
                        (localMark_[y] != capture_ || localReads_[y] < kLocalReadsPerRow);
-    const std::uint32_t p = local ? LocalPixel(x, y) : Row(y)[x];
-    return static_cast<Color>(((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu));
+    if (local) {
+        if (localMark_[y] != capture_) {
+            localMark_[y] = capture_;
+            localReads_[y] = 0;
+        }
+        ++localReads_[y];
+        return WordToColor(LocalPixel(m, x, y));
+    }
+    return WordToColor(Row(y)[x]);
 }
 
-std::uint32_t PageReader::LocalPixel(std::int32_t x, std::int32_t y) {
-    if (localMark_[y] != capture_) {
-        localMark_[y] = capture_;
-        localReads_[y] = 0;
+PageRead PageReader::ReadAs(PageDrawing drawing, std::int32_t x, std::int32_t y) {
+    if (!usable_ || !choice_.fits || x < 0 || y < 0 || x >= key_.width || y >= key_.height) {
+        return {MappedPixel(x, y), !usable_ || !choice_.fits};
     }
-    ++localReads_[y];
-    const Model& m = *model_;
+    // Drawn sharp, the screen pixel under the game pixel's centre shows it alone.
+    if (drawing == PageDrawing::Sharp) return {MappedPixel(x, y), true};
+    const Model& m = ModelFor(drawing);
+    const std::uint32_t word =
+        drawing == choice_.drawing ? ColorToWord(PixelAt(x, y)) : LocalPixel(m, x, y);
+    return {WordToColor(word), Pinned(m, x, y, word)};
+}
+
+// The capture pins game pixel (x, y) to `word` when every device pixel that
+// shows something of it shows exactly that colour (a flat area comes through
+// the browser's drawing unchanged, on every path), or when one of them shows
+// it alone and holds that colour.
+bool PageReader::Pinned(const Model& m, std::int32_t x, std::int32_t y, std::uint32_t word) const {
+    const std::int32_t x0 = m.columnSpans.lo[x], x1 = m.columnSpans.hi[x];
+    const std::int32_t y0 = m.rowSpans.lo[y], y1 = m.rowSpans.hi[y];
+    if (x1 <= x0 || y1 <= y0) return false;
+    bool flat = true;
+    std::int32_t pureX = -1, pureY = -1;
+    for (std::int32_t dx = x0; dx < x1; ++dx) {
+        const AxisTap& t = m.columns.Taps()[dx];
+        if (t.first == x && t.w1 == 0) pureX = dx;
+    }
+    for (std::int32_t dy = y0; dy < y1; ++dy) {
+        const AxisTap& t = m.rowTaps[dy];
+        if (t.first == y && t.w1 == 0) pureY = dy;
+        const std::uint32_t* row = DeviceRow(frame_, map_, dy);
+        for (std::int32_t dx = x0; dx < x1 && flat; ++dx)
+            flat = ((row[dx] ^ word) & 0xFFFFFFu) == 0;
+    }
+    if (flat) return true;
+    return pureX >= 0 && pureY >= 0 &&
+           ((DeviceRow(frame_, map_, pureY)[pureX] ^ word) & 0xFFFFFFu) == 0;
+}
+
+std::uint32_t PageReader::LocalPixel(const Model& m, std::int32_t x, std::int32_t y) const {
     const Bands& rows = m.rowBands;
     const Bands& cols = m.columnBands;
     const float* wx = cols.weights.data() + cols.at[x];
@@ -367,45 +593,35 @@ std::uint32_t PageReader::LocalPixel(std::int32_t x, std::int32_t y) {
         }
         for (int c = 0; c < 3; ++c) sum[c] += rows.weights[k] * line[c];
     }
-    return Rounded(sum);
+    return Rounded(m.drawing, sum);
 }
 
-std::uint32_t PageReader::Rounded(const float channels[3]) const {
-    // A drawing that truncates shows a mix up to a level low, but a flat area
-    // exactly; a quarter of a level back keeps flat colours and mends most
-    // edges (measured on the browser's pictures: 95-98 % of the game pixels
-    // exact against 94 % with nothing back and 30-79 % with half a level).
-    const float bias = DrawingRoundsDown(choice_.drawing) ? 0.25f : 0.0f;
-    std::uint32_t word = 0;
-    for (int k = 0; k < 3; ++k) {
-        const float v = std::clamp(channels[k] + bias, 0.0f, 255.0f);
-        // v is at least 0 here: adding a half and cutting rounds it (std::lround
-        // is a library call, and a slow one in MinGW's runtime).
-        word |= static_cast<std::uint32_t>(v + 0.5f) << (8 * k);
+PageReader::Model& PageReader::ModelFor(PageDrawing drawing) {
+    auto& model = models_[static_cast<int>(drawing)];
+    if (!model) {
+        const std::int32_t width = key_.width, height = key_.height;
+        model = std::make_unique<Model>(drawing, key_.dpi, width, height,
+                                        DeviceEdge(map_, width, kPageWidth),
+                                        DeviceEdge(map_, height, kPageHeight));
     }
-    return word;
-}
-
-void PageReader::EnsureModel() {
-    if (model_) return;
-    const std::int32_t width = key_.width, height = key_.height;
-    model_ = std::make_unique<Model>(choice_.drawing, key_.dpi, width, height,
-                                     DeviceEdge(map_, width, kPageWidth),
-                                     DeviceEdge(map_, height, kPageHeight));
-    rows_.assign(static_cast<std::size_t>(width) * height, 0);
-    rowMark_.assign(height, 0);
-    localMark_.assign(height, 0);
-    localReads_.assign(height, 0);
+    if (rowMark_.size() != static_cast<std::size_t>(key_.height)) {
+        rowMark_.assign(key_.height, 0);
+        localMark_.assign(key_.height, 0);
+        localReads_.assign(key_.height, 0);
+    }
+    return *model;
 }
 
 const std::uint32_t* PageReader::Row(std::int32_t y) {
-    EnsureModel();
+    const Model& m = ModelFor(choice_.drawing);
     const std::int32_t width = key_.width;
+    if (rows_.size() != static_cast<std::size_t>(width) * key_.height) {
+        rows_.assign(static_cast<std::size_t>(width) * key_.height, 0);
+    }
     std::uint32_t* out = rows_.data() + static_cast<std::size_t>(y) * width;
     if (rowMark_[y] == capture_) return out;
     rowMark_[y] = capture_;
 
-    const Model& m = *model_;
     const std::int32_t devices = m.columns.Devices();
     const std::size_t plane = static_cast<std::size_t>(devices);
     scratch_.assign(3 * plane + 4 * (static_cast<std::size_t>(m.columns.Unknowns()) + 1), 0.0f);
@@ -420,7 +636,7 @@ const std::uint32_t* PageReader::Row(std::int32_t y) {
     // Along the row: exact.
     m.columns.Solve(mixed, game);
     for (std::int32_t x = 0; x < width; ++x)
-        out[x] = Rounded(game + 4 * static_cast<std::size_t>(x));
+        out[x] = Rounded(m.drawing, game + 4 * static_cast<std::size_t>(x));
     return out;
 }
 

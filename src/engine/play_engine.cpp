@@ -55,11 +55,12 @@ void PlayEngine::RunStep(WindowHandle page, const GameMapping& map) {
     const bool scaled = map.Dpi() != kBaseDpi;
     const std::int32_t width =
         scaled ? std::min(kPageWidth, kProbeAreaWidth + kRedrawMargin) : kProbeAreaWidth;
-    const Frame& frame =
-        screen_.Capture(scaled ? PageCaptureArea(map, width, kProbeAreaHeight)
-                               : map.ToScreen(Rect{0, 0, width, kProbeAreaHeight}));
-    reader_.Begin(frame, map, page, width, kProbeAreaHeight);
-    view_ = GameView(frame, map, &reader_);
+    const Rect area = scaled ? PageCaptureArea(map, width, kProbeAreaHeight)
+                             : map.ToScreen(Rect{0, 0, width, kProbeAreaHeight});
+    frame_ = screen_.Capture(area);
+    captured_ = {area.Width(), area.Height()};
+    reader_.Begin(frame_, map, page, width, kProbeAreaHeight);
+    view_ = GameView(frame_, map, &reader_);
 
     const Screen screen = RecognizeScreen(view_);
     // Reaching the end-of-level test with World Class off clears the count,
@@ -90,6 +91,22 @@ void PlayEngine::RunStep(WindowHandle page, const GameMapping& map) {
             return;
         }
     }
+}
+
+// The browser's zoom step that the page shows the game at, or 0. Zoomed out,
+// the whole game shows smaller, and a known screen read at that zoom tells
+// it; zoomed in, only its top-left shows, and the page is a smooth stretch
+// that no drawing at the display scale gives.
+int PlayEngine::ZoomShown() const {
+    for (int zoom : kZoomSteps) {
+        if (zoom >= 100) continue;
+        const GameView zoomed = GameView::Zoomed(frame_, pace_.map, zoom);
+        if (RecognizeScreen(zoomed) != Screen::Board ||
+            (zoomed.Matches(screens::kPileA) && zoomed.Matches(screens::kPileB))) {
+            return zoom;
+        }
+    }
+    return ZoomThatFits(frame_, pace_.map, captured_.width, captured_.height);
 }
 
 void PlayEngine::AnswerEndOfLevel() {

@@ -43,6 +43,7 @@ class PlayEngine final : public IPlayStep {
     friend struct TestAccess;
 
     void RunStep(WindowHandle page, const GameMapping& map);
+    int ZoomShown() const;
     void AnswerEndOfLevel();
     void ChooseLevel();
     void PlayCards();
@@ -63,6 +64,8 @@ class PlayEngine final : public IPlayStep {
     PageReader reader_;  // knows the page's drawing from step to step
     // Valid during a step.
     GameView view_;
+    Frame frame_;
+    Size captured_{};  // device pixels of the page from the origin that the frame holds
     StepPace pace_{};
     bool worldClassOn_ = false;
     std::vector<Point> candidates_;  // the colour scan's list, kept to reuse its memory

@@ -24,7 +24,9 @@ inline constexpr std::int32_t kRedrawMargin = 16;
 // The step's captured picture seen in game pixels. At 100 % a game pixel is
 // the screen pixel at the origin plus its offset. At other scales it is read
 // through the page reader, which gives back the colour the game drew; without
-// one, the screen pixel that lies mostly inside the game pixel.
+// one, the screen pixel that lies mostly inside the game pixel. Until the
+// reader knows the page's drawing, a comparison holds only when it comes out
+// the same under every drawing the page has not ruled out.
 class GameView {
   public:
     GameView() = default;
@@ -32,11 +34,19 @@ class GameView {
         : frame_(frame), map_(map), reader_(reader) {}
     // At 100 %: game pixels are screen pixels from `origin`.
     GameView(const Frame& frame, Point origin) : frame_(frame), map_(origin, kBaseDpi) {}
+    // The page as the browser shows it at a zoom of `zoomPercent`: each game
+    // pixel read from the screen pixel under its centre.
+    static GameView Zoomed(const Frame& frame, const GameMapping& map, int zoomPercent) {
+        GameView view(frame, map);
+        view.zoom_ = zoomPercent;
+        return view;
+    }
 
     Point Origin() const { return map_.Origin(); }
 
     // The colour of game pixel (dx, dy); -1 outside the captured image.
     Color PixelAt(std::int32_t dx, std::int32_t dy) const {
+        if (zoom_ != 100) return ZoomedPixel(dx, dy);
         if (map_.Dpi() == kBaseDpi) {
             // At 100 % the mapping is the origin plus the offset; the sum is
             // taken in 64 bits, so it never leaves the frame's range unnoticed.
@@ -48,23 +58,35 @@ class GameView {
         return frame_.PixelAt(p.x, p.y);
     }
 
-    // True when game pixel (dx, dy) shows exactly `color`. Colours given back
-    // from a smoothly drawn page carry the browser's rounding, so there a
-    // channel may be off by kRedrawnSlack levels.
+    // True when game pixel (dx, dy) shows exactly `color`. On a scaled page
+    // that needs the capture to pin the pixel to that colour: a pixel next to
+    // others of other colours can come back a level off either way, and a
+    // near miss is no match.
     bool Shows(std::int32_t dx, std::int32_t dy, Color color) const {
-        const Color c = PixelAt(dx, dy);
-        if (reader_ == nullptr || map_.Dpi() == kBaseDpi || !reader_->Reconstructs()) {
-            return c == color;
+        if (!Agreeing()) return PixelAt(dx, dy) == color;
+        const DrawingSet set = reader_->Candidates();
+        if (set == 0) return false;
+        for (PageDrawing d : kPageDrawings) {
+            if ((set & DrawingBit(d)) == 0) continue;
+            const PageRead r = reader_->ReadAs(d, dx, dy);
+            if (!r.pinned || r.color != color) return false;
         }
-        return ColorsNear(c, color, kRedrawnSlack + 1);
+        return true;
     }
 
     bool Matches(const Probe& probe) const {
-        const Color c = PixelAt(probe.dx, probe.dy);
-        for (std::uint8_t i = 0; i < probe.count; ++i) {
-            if (ColorsNear(c, probe.colors[i], probe.tolerance)) return true;
+        if (!Agreeing() || Single(reader_->Candidates())) {
+            return MatchesColor(PixelAt(probe.dx, probe.dy), probe);
         }
-        return false;
+        // Until the page tells its drawing: only what every candidate agrees on.
+        int verdict = -1;
+        for (PageDrawing d : kPageDrawings) {
+            if ((reader_->Candidates() & DrawingBit(d)) == 0) continue;
+            const int m = MatchesColor(reader_->ReadAs(d, probe.dx, probe.dy).color, probe) ? 1 : 0;
+            if (verdict >= 0 && m != verdict) return false;
+            verdict = m;
+        }
+        return verdict == 1;
     }
 
     // All probes, read in order; the first that fails decides.
@@ -76,12 +98,34 @@ class GameView {
         return true;
     }
 
-    static constexpr std::int16_t kRedrawnSlack = 2;
-
   private:
+    static bool MatchesColor(Color c, const Probe& probe) {
+        for (std::uint8_t i = 0; i < probe.count; ++i) {
+            if (ColorsNear(c, probe.colors[i], probe.tolerance)) return true;
+        }
+        return false;
+    }
+    static bool Single(DrawingSet set) { return set != 0 && (set & (set - 1)) == 0; }
+    // Reads that go through the reader's drawings (a scaled page it undoes).
+    bool Agreeing() const {
+        return zoom_ == 100 && map_.Dpi() != kBaseDpi && reader_ != nullptr &&
+               (reader_->Reconstructs() || !Single(reader_->Candidates()));
+    }
+    Color ZoomedPixel(std::int32_t dx, std::int32_t dy) const {
+        auto device = [this](std::int32_t g, std::int32_t page) {
+            const std::int64_t a =
+                (2 * std::int64_t{g} + 1) * ZoomedDeviceLength(page, map_.Dpi(), zoom_);
+            const std::int64_t b = 2 * std::int64_t{page};
+            return a / b - ((a % b != 0 && a < 0) ? 1 : 0);
+        };
+        return frame_.PixelAt(map_.Origin().x + device(dx, kPageWidth),
+                              map_.Origin().y + device(dy, kPageHeight));
+    }
+
     Frame frame_;
     GameMapping map_;
     PageReader* reader_ = nullptr;
+    int zoom_ = 100;
 };
 
 }  // namespace tarnby

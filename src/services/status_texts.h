@@ -36,6 +36,7 @@ inline constexpr const char* kRandomLevel = "Random level";
 
 // Card play.
 inline constexpr const char* kNoPile = "No pile card";
+inline constexpr const char* kZoomNot100 = "Zoom not 100 %";  // the page shows the game zoomed
 inline constexpr const char* kNoDraw = "No draw card";
 inline constexpr const char* kFirstClass = "First Class";
 inline constexpr const char* kJetWash = "Jet Wash";
@@ -83,6 +84,7 @@ inline constexpr std::array kStatusTexts = {
     kNoLevels,
     kRandomLevel,
     kNoPile,
+    kZoomNot100,
     kNoDraw,
     kFirstClass,
     kJetWash,
