@@ -391,6 +391,14 @@ TEST(GameScaleTest, ASparsePageIsReadAtEveryScaleAndDrawing) {
             PageRig rig(dpi);
             EXPECT_EQ(RecognizeScreen(rig.Show(play, drawing)), Screen::Play);
         }
+        // The same sparse page as its drawing changes from capture to capture.
+        PageRig rig(dpi);
+        for (PageDrawing drawing : {PageDrawing::Gpu, PageDrawing::Software, PageDrawing::Sharp,
+                                    PageDrawing::Box, PageDrawing::Gpu}) {
+            SCOPED_TRACE(std::to_string(dpi) + " dpi, then " +
+                         std::string(PageDrawingName(drawing)));
+            EXPECT_EQ(RecognizeScreen(rig.Show(play, drawing)), Screen::Play);
+        }
     }
 }
 

@@ -45,7 +45,7 @@ constexpr std::int32_t kEdgesForNoFit = 48;
 // change its drawing (a GPU that restarts falls back to software).
 constexpr std::int32_t kCheckRowStep = 8;
 constexpr std::int32_t kCheckRows = 8;
-constexpr std::int32_t kEdgesToCheck = 16;
+constexpr std::int32_t kEdgesToCheck = 16;  // or every row, when those show fewer
 // A page zoomed in fits a zoom step's drawing with at most one edge pixel in
 // kZoomMisfitShare missed; the drawings a browser zooms a page with.
 constexpr std::int32_t kZoomMisfitShare = 16;
@@ -478,10 +478,13 @@ void PageReader::Judge() {
 bool PageReader::StillExplained() {
     const std::int32_t width = DeviceEdge(map_, key_.width, kPageWidth),
                        height = DeviceEdge(map_, key_.height, kPageHeight);
-    const auto rows = EvidenceRows(frame_, map_, width, height, kCheckRowStep, kCheckRows);
+    auto rows = EvidenceRows(frame_, map_, width, height, kCheckRowStep, kCheckRows);
+    // A sparse page (a few marks) may show nothing on those rows: then all of them.
+    if (EdgeSum(rows) < kEdgesToCheck)
+        rows = EvidenceRows(frame_, map_, width, height, 1, kCheckRows);
     DrawingFit f;
     f.edges = EdgeSum(rows);
-    if (f.edges < kEdgesToCheck) return true;
+    if (f.edges == 0) return true;
     for (std::size_t m = 0; m < std::size(kPageDrawings); ++m) {
         FitRows(frame_, map_, rows, ModelFor(kPageDrawings[m]).columns, f.misfits[m], f.squares[m]);
     }
