@@ -319,6 +319,16 @@ struct PageReader::Model {
     std::vector<AxisTap> rowTaps;
 };
 
+// Each drawing's solve along a whole device row, for the check of every capture.
+struct PageReader::Solvers {
+    Solvers(int dpi, std::int32_t deviceWidth)
+        : each{AxisSolver(PageDrawing::Gpu, dpi, kPageWidth, deviceWidth),
+               AxisSolver(PageDrawing::Software, dpi, kPageWidth, deviceWidth),
+               AxisSolver(PageDrawing::Box, dpi, kPageWidth, deviceWidth),
+               AxisSolver(PageDrawing::Sharp, dpi, kPageWidth, deviceWidth)} {}
+    AxisSolver each[4];
+};
+
 DrawingChoice JudgeFit(const DrawingFit& f) {
     DrawingChoice choice;
     if (f.edges == 0) return choice;
@@ -447,6 +457,7 @@ void PageReader::Begin(const Frame& frame, const GameMapping& map, WindowHandle 
         keyed_ = true;
         choice_ = {};
         for (auto& m : models_) m.reset();
+        solvers_.reset();
         rows_.clear();
         rowMark_.clear();
         judgeIn_ = 0;
@@ -485,8 +496,9 @@ bool PageReader::StillExplained() {
     DrawingFit f;
     f.edges = EdgeSum(rows);
     if (f.edges == 0) return true;
+    if (!solvers_) solvers_ = std::make_unique<Solvers>(key_.dpi, width);
     for (std::size_t m = 0; m < std::size(kPageDrawings); ++m) {
-        FitRows(frame_, map_, rows, ModelFor(kPageDrawings[m]).columns, f.misfits[m], f.squares[m]);
+        FitRows(frame_, map_, rows, solvers_->each[m], f.misfits[m], f.squares[m]);
     }
     const DrawingChoice seen = JudgeFit(f);
     const int taken = static_cast<int>(choice_.drawing);

@@ -104,6 +104,7 @@ class PageReader {
 
   private:
     struct Model;
+    struct Solvers;
     struct Key {
         WindowHandle page = 0;
         Point origin;
@@ -131,6 +132,7 @@ class PageReader {
     bool usable_ = false;  // the frame holds every device pixel of the game area
     DrawingChoice choice_;
     std::unique_ptr<Model> models_[4];       // by drawing, made when first read
+    std::unique_ptr<Solvers> solvers_;       // the check's: one along the rows per drawing
     std::vector<std::uint32_t> rows_;        // reconstructed game rows, 0x00RRGGBB words
     std::vector<std::uint32_t> rowMark_;     // capture number a row was last made for
     std::vector<std::uint32_t> localMark_;   // and was last read pixel by pixel in
