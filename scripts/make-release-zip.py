@@ -60,8 +60,8 @@ def inline(text, keep_spans=False):
 
 
 def wrap(text, width):
-    # A number stays on the line of its unit: "100 %", "848 × 600".
-    text = re.sub(r"(?<=\d) (?=[%×])|(?<=×) (?=\d)", NBSP, inline(text, keep_spans=True))
+    # A number stays on the line of its unit: "100 %", "848 × 600", "1 MiB", "50 ms".
+    text = re.sub(r"(?<=\d) (?=[%×]|MiB\b|ms\b)|(?<=×) (?=\d)", NBSP, inline(text, keep_spans=True))
     lines = textwrap.wrap(text, width=width, break_long_words=False, break_on_hyphens=False)
     return [line.replace(NBSP, " ") for line in lines] or [""]
 

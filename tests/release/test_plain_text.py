@@ -42,6 +42,9 @@ class PlainTextTest(unittest.TestCase):
         self.assertIn("certutil -hashfile Tarnby.exe SHA256", lines)
         self.assertTrue(any("100 %" in l for l in lines), lines)
         self.assertTrue(any("848 × 600" in l for l in lines), lines)
+        # Each number falls at the end of a line unless it keeps its unit.
+        for unit in ("1 MiB", "50 ms"):
+            self.assertEqual(plain("aaaaaa " + unit, width=10), ["aaaaaa", unit])
         self.assertNotIn("\u00a0", "".join(lines))
 
     def test_nested_list_paragraph_and_code_keep_their_indent(self):
