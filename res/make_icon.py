@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the programs' icons: res/tarnby.ico, a white playing card with a red
-diamond pip and a small dark corner mark, and res/practice_game.ico, the same
-card with a green pip, on a transparent ground at 16, 32, 48 and 256 pixels.
-Run it again after changing the drawing; the .ico files are committed."""
+"""Writes the programs' icons: res/tarnby.ico, a white playing card with a tall
+red diamond pip and a small dark corner mark, and res/practice_game.ico, the same
+card with a green ring, on a transparent ground at 16, 32, 48 and 256 pixels.
+The marks differ in shape as well as colour, so that the two can be told apart
+without telling red from green. Run it again after changing the drawing; the
+.ico files are committed."""
 import os
 import struct
 import zlib
@@ -11,10 +13,23 @@ SIZES = (16, 32, 48, 256)
 DARK = (40, 48, 64, 255)
 FACE = (250, 250, 246, 255)
 CLEAR = (0, 0, 0, 0)
-ICONS = {"tarnby.ico": (200, 30, 40, 255), "practice_game.ico": (30, 140, 60, 255)}
 
 
-def draw(size, pip):
+def diamond(px, py, s):
+    return abs(px) / (7 * s) + abs(py) / (10 * s) <= 1.0
+
+
+def ring(px, py, s):
+    # Hollow, so that even at 16 pixels it shows a hole where the diamond is solid.
+    r = (px * px + py * py) ** 0.5
+    return 7.5 * s - max(1.0, 2.6 * s) < r <= 7.5 * s
+
+
+ICONS = {"tarnby.ico": ((200, 30, 40, 255), diamond),
+         "practice_game.ico": ((30, 140, 60, 255), ring)}
+
+
+def draw(size, pip, shape):
     """Rows (top-down) of (r, g, b, a). The card is laid out on whole pixels and
     centred, so its outline is as complete on the right and bottom as on the
     left and top at every size."""
@@ -41,7 +56,7 @@ def draw(size, pip):
             edge = min(x - left, right - 1 - x, y - top, bottom - 1 - y)
             colour = DARK if edge < border or corner > radius - border else FACE
             px, py = x + 0.5 - size / 2, y + 0.5 - size / 2
-            if abs(px) / (7 * s) + abs(py) / (10 * s) <= 1.0:
+            if shape(px, py, s):
                 colour = pip
             if (colour == FACE and left + round(3 * s) <= x < left + round(6 * s) and
                     top + round(3 * s) <= y < top + round(8 * s)):
@@ -79,8 +94,9 @@ def png_image(rows):
             + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
 
 
-def icon_file(pip):
-    images = [png_image(draw(n, pip)) if n >= 256 else bmp_image(draw(n, pip)) for n in SIZES]
+def icon_file(pip, shape):
+    images = [png_image(draw(n, pip, shape)) if n >= 256 else bmp_image(draw(n, pip, shape))
+              for n in SIZES]
     out = struct.pack('<HHH', 0, 1, len(images))
     offset = 6 + 16 * len(images)
     for n, data in zip(SIZES, images):
@@ -91,9 +107,9 @@ def icon_file(pip):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    for name, pip in ICONS.items():
+    for name, (pip, shape) in ICONS.items():
         with open(os.path.join(here, name), 'wb') as f:
-            f.write(icon_file(pip))
+            f.write(icon_file(pip, shape))
 
 
 if __name__ == '__main__':

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Packs the release zip: Tarnby-<version>-win64.zip holding one folder with the
-programs, Readme.txt (the user guide) and CHANGES.txt as plain Windows text, and
-SHA256SUMS; beside the zip, Tarnby-<version>-win64.zip.sha256, its own hash.
+programs, Readme.txt (the user guide) and CHANGES.txt as plain Windows text,
+LICENSE.txt, and SHA256SUMS.txt; beside the zip, Tarnby-<version>-win64.zip.sha256,
+its own hash. The guide's @TARNBY_SUPPORT_EMAIL@ becomes the build's support address.
 
 The zip is reproducible: entries in a fixed order, each with the same time
 (SOURCE_DATE_EPOCH when set, else a fixed date), the same permissions and the
@@ -9,8 +10,10 @@ same compression, so that the same inputs give the same bytes on any machine.
 The build calls this (target "release"); scripts/release.sh is the command.
 
   make-release-zip.py --version 19.00 --output out/Tarnby-19.00-win64.zip \\
-      --guide docs/user-guide.md --changes docs/changes.md Tarnby.exe PracticeGame.exe
-  make-release-zip.py --text docs/user-guide.md     the plain text alone, on stdout
+      --guide docs/user-guide.md --changes docs/changes.md --license LICENSE \\
+      --support support@tarnby.example Tarnby.exe PracticeGame.exe
+  make-release-zip.py --text docs/user-guide.md [--support ADDRESS]
+                                                    the plain text alone, on stdout
 """
 import argparse
 import hashlib
@@ -25,6 +28,12 @@ import zipfile
 DEFAULT_EPOCH = 1733875200
 GUIDE_NAME = "Readme.txt"
 CHANGES_NAME = "CHANGES.txt"
+LICENSE_NAME = "LICENSE.txt"
+# A .txt name and CRLF line ends, so that Explorer opens it in Notepad; `sha256sum -c`
+# checks it once the line ends are undone.
+SUMS_NAME = "SHA256SUMS.txt"
+# What the Markdown writes in place of the build's support address (CMake's TARNBY_SUPPORT_EMAIL).
+SUPPORT_PLACEHOLDER = "@TARNBY_SUPPORT_EMAIL@"
 
 # The guide and the change list are written in Markdown; the zip carries them as
 # plain text that reads well in Notepad: no marks, lines wrapped, tables laid out
@@ -51,8 +60,8 @@ def inline(text, keep_spans=False):
 
 
 def wrap(text, width):
-    # A number stays on the line of its unit: "100 %", "848 × 600".
-    text = re.sub(r"(?<=\d) (?=[%×])|(?<=×) (?=\d)", NBSP, inline(text, keep_spans=True))
+    # A number stays on the line of its unit: "100 %", "848 × 600", "1 MiB", "50 ms".
+    text = re.sub(r"(?<=\d) (?=[%×]|MiB\b|ms\b)|(?<=×) (?=\d)", NBSP, inline(text, keep_spans=True))
     lines = textwrap.wrap(text, width=width, break_long_words=False, break_on_hyphens=False)
     return [line.replace(NBSP, " ") for line in lines] or [""]
 
@@ -137,8 +146,8 @@ def render(blocks, width):
         if kind == "heading":
             level, title = payload
             title = inline(title)
-            out += [title] + (["=" * len(title)] if level == 1 else
-                              ["-" * len(title)] if level == 2 else [])
+            # Underlined by level, so that no heading reads as a stray line.
+            out += [title, {1: "=", 2: "-"}.get(level, "~") * len(title)]
         elif kind == "para":
             out += wrap(payload, width)
         elif kind == "code":
@@ -153,11 +162,17 @@ def render(blocks, width):
     return out
 
 
-def windows_text(markdown):
+def windows_text(markdown, support):
     """Markdown as the zip's plain text: UTF-8 with a byte order mark and CRLF
-    line ends, which Notepad reads best."""
+    line ends, which Notepad reads best; the support address filled in."""
+    markdown = markdown.replace(SUPPORT_PLACEHOLDER, support)
     lines = render(parse(markdown.replace("\r\n", "\n").split("\n")), TEXT_WIDTH)
     return ("\ufeff" + "\r\n".join(lines) + "\r\n").encode("utf-8")
+
+
+def crlf(text):
+    """Plain text with CRLF line ends, as Notepad and Windows' tools expect."""
+    return "\r\n".join(text.replace("\r\n", "\n").rstrip("\n").split("\n")) + "\r\n"
 
 
 def entry(name, data, when, mode):
@@ -175,13 +190,18 @@ def main():
     ap.add_argument("--output")
     ap.add_argument("--guide", help="the user guide (Markdown), shipped as Readme.txt")
     ap.add_argument("--changes", help="the changes (Markdown), shipped as CHANGES.txt")
+    ap.add_argument("--license", help="the licence (plain text), shipped as LICENSE.txt")
+    ap.add_argument("--support", help="the support e-mail address the guide gives")
     ap.add_argument("programs", nargs="*", help="the .exe files to ship")
     args = ap.parse_args()
     if args.text:
-        sys.stdout.buffer.write(windows_text(open(args.text, encoding="utf-8").read()))
+        sys.stdout.buffer.write(windows_text(open(args.text, encoding="utf-8").read(),
+                                             args.support or SUPPORT_PLACEHOLDER))
         return 0
-    if not (args.version and args.output and args.guide and args.changes and args.programs):
-        ap.error("--version, --output, --guide, --changes and the programs are needed")
+    if not (args.version and args.output and args.guide and args.changes and args.license
+            and args.support and args.programs):
+        ap.error("--version, --output, --guide, --changes, --license, --support and the "
+                 "programs are needed")
 
     epoch = int(os.environ.get("SOURCE_DATE_EPOCH", DEFAULT_EPOCH))
     # Zip times are local-time fields without a zone; UTC keeps them machine-independent,
@@ -195,11 +215,13 @@ def main():
             files[os.path.basename(path)] = f.read()
     for name, source in ((GUIDE_NAME, args.guide), (CHANGES_NAME, args.changes)):
         with open(source, encoding="utf-8") as f:
-            files[name] = windows_text(f.read())
+            files[name] = windows_text(f.read(), args.support)
+    with open(args.license, encoding="ascii") as f:
+        files[LICENSE_NAME] = crlf(f.read()).encode("ascii")
     names = sorted(files)
     sums = "".join(f"{hashlib.sha256(files[n]).hexdigest()}  {n}\n" for n in names)
-    files["SHA256SUMS"] = sums.encode("ascii")
-    names.append("SHA256SUMS")
+    files[SUMS_NAME] = crlf(sums).encode("ascii")
+    names.append(SUMS_NAME)
 
     tmp = args.output + ".tmp"
     with zipfile.ZipFile(tmp, "w") as z:
@@ -209,7 +231,7 @@ def main():
             z.writestr(info, data, compresslevel=9)
     os.replace(tmp, args.output)
     digest = hashlib.sha256(open(args.output, "rb").read()).hexdigest()
-    # The zip's own hash, published beside it: SHA256SUMS inside cannot vouch for the zip.
+    # The zip's own hash, published beside it: SHA256SUMS.txt inside cannot vouch for the zip.
     with open(args.output + ".sha256", "w", encoding="ascii", newline="\n") as f:
         f.write(f"{digest}  {os.path.basename(args.output)}\n")
     print(f"{args.output}: {os.path.getsize(args.output)} bytes, sha256 {digest}")

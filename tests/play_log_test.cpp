@@ -92,26 +92,85 @@ TEST(PlayLogTest, LinesOfOneScriptedPlay) {
         "2026-03-14 21:33:31  Level finished and replayed",
         "2026-03-14 21:33:31  Corner hidden: play waits",
         "2026-03-14 21:33:36  Play paused (Snoozy) for a break of 2:30",
-        "2026-03-14 21:33:36  Summary: 3:36 played, 1 finished, 1 replayed, "
-        "16.7/hour",
+        "2026-03-14 21:33:36  Summary: 2:01 played, 1 finished, 1 replayed, "
+        "29.8/hour",
+        "2026-03-14 21:33:36  Summary, not played: 1:35 waiting, 0:00 on breaks",
         "2026-03-14 21:36:06  Snoozy break over after 2:30, play goes on",
         "2026-03-14 21:36:10  Corner hidden cleared after 2:39",
         "2026-03-14 21:41:10  Level finished",
         "2026-03-14 21:41:10  Game minimized: play waits",
         "2026-03-14 21:41:40  Game minimized cleared after 0:30 (play paused)",
         "2026-03-14 21:41:40  Play paused (Ctrl)",
-        "2026-03-14 21:41:40  Summary: 11:40 played, 2 finished, 1 replayed, "
-        "10.3/hour",
+        "2026-03-14 21:41:40  Summary: 7:01 played, 2 finished, 1 replayed, "
+        "17.1/hour",
+        "2026-03-14 21:41:40  Summary, not played: 2:09 waiting, 2:30 on breaks",
         "2026-03-14 21:41:40  World Class on",
         "2026-03-14 21:41:40  Settings not saved",
         "2026-03-14 21:41:40  Speed saved",
-        "2026-03-14 21:42:40  Tarnby closed",
-        "2026-03-14 21:42:40  Summary: 11:40 played, 2 finished, 1 replayed, "
-        "10.3/hour",
+        "2026-03-14 21:42:40  Tarnby closed",  // paused: that stop had its summary
     };
     EXPECT_EQ(Lines(rig.files.Text(kLogPath)), expected);
     EXPECT_EQ(rig.files.appends, static_cast<int>(expected.size())) << "one write per line";
     EXPECT_EQ(rig.form.LabelText(LabelId::Info), "Game not found");
+}
+
+// A summary where play stops: a pause or the close while playing or waiting, or
+// a break's start; none for a pause or close that finds play already stopped.
+TEST(PlayLogTest, OneSummaryWherePlayStops) {
+    struct Case {
+        const char* name;
+        void (*stop)(LogRig&);
+        std::vector<std::string> events;  // after "Play started (menu)"
+    };
+    const Case cases[] = {
+        {"closed while playing",
+         [](LogRig& r) { r.log.Close(); },
+         {"Tarnby closed", "Summary: 1:00 played, 0 finished, 0 replayed, 0.0/hour",
+          "Summary, not played: 0:00 waiting, 0:00 on breaks"}},
+        {"paused on a break, then closed",
+         [](LogRig& r) {
+             r.Note(PlayEvent::BreakBegan, 30'000);
+             r.Seconds(10);
+             r.Note(PlayEvent::PausedByMenu);
+             r.log.Close();
+         },
+         {"Play paused (Snoozy) for a break of 0:30",
+          "Summary: 1:00 played, 0 finished, 0 replayed, 0.0/hour",
+          "Summary, not played: 0:00 waiting, 0:00 on breaks", "Play paused (menu)",
+          "Tarnby closed"}},
+        {"closed on a break",
+         [](LogRig& r) {
+             r.Note(PlayEvent::BreakBegan, 30'000);
+             r.Seconds(10);
+             r.log.Close();
+         },
+         {"Play paused (Snoozy) for a break of 0:30",
+          "Summary: 1:00 played, 0 finished, 0 replayed, 0.0/hour",
+          "Summary, not played: 0:00 waiting, 0:00 on breaks", "Tarnby closed"}},
+        {"waiting for a level to be chosen, then paused",
+         [](LogRig& r) {
+             r.window.ShowStatusIfDifferent(status::kWhichLevel);
+             r.Seconds(90);
+             r.window.ShowStatus(status::kNoPile);
+             r.Seconds(30);
+             r.Note(PlayEvent::PausedByCtrl);
+         },
+         {"Which level?: play waits", "Which level? cleared after 1:30", "Play paused (Ctrl)",
+          "Summary: 1:30 played, 0 finished, 0 replayed, 0.0/hour",
+          "Summary, not played: 1:30 waiting, 0:00 on breaks"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogRig rig;
+        rig.log.Open(kDir);
+        rig.Note(PlayEvent::Started);
+        rig.Seconds(60);
+        c.stop(rig);
+        std::vector<std::string> events;
+        for (const std::string& l : Lines(rig.files.Text(kLogPath))) events.push_back(l.substr(21));
+        ASSERT_GE(events.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(events.begin() + 2, events.end()), c.events);
+    }
 }
 
 TEST(PlayLogTest, FullFileMovesToTheOldLogAndANewOneStarts) {
@@ -193,8 +252,8 @@ TEST(PlayLogTest, MainReportsStartCtrlPauseAndQuit) {
     EXPECT_EQ(events, (std::vector<std::string>{
                           "Tarnby started", "Play started (menu)", "Game not found: play waits",
                           "Game not found cleared after 0:01 (play paused)", "Play paused (Ctrl)",
-                          "Summary: 0:02 played, 0 finished, 0 replayed, 0.0/hour", "Tarnby closed",
-                          "Summary: 0:02 played, 0 finished, 0 replayed, 0.0/hour"}));
+                          "Summary: 0:00 played, 0 finished, 0 replayed, 0.0/hour",
+                          "Summary, not played: 0:01 waiting, 0:00 on breaks", "Tarnby closed"}));
 }
 
 }  // namespace

@@ -17,6 +17,10 @@ constexpr std::array kStopTexts = {status::kGameNotFound,   status::kGameMinimiz
                                    status::kNoChild,        status::kCornerHidden,
                                    status::kScreenTooSmall, status::kGameRunsAsAdmin};
 
+// Texts of the level choice that wait for the user to choose a level: play
+// waits as it does for the game.
+constexpr std::array kChoiceTexts = {status::kWhichLevel, status::kNoLevels};
+
 // Texts logged as they stand, whether play runs or not.
 constexpr std::array kSettingsTexts = {status::kSpeedSaved, status::kFrequencySaved,
                                        status::kDurationSaved, status::kSettingsNotSaved,
@@ -50,9 +54,10 @@ void PlayLog::Open(const std::string& appDir) {
 }
 
 void PlayLog::Close() {
-    StopRunning();
+    const bool stopsPlay = StopRunning();
     Write("Tarnby closed");
-    WriteSummary();
+    // Closed while paused or on a break: that stop has had its summary.
+    if (stopsPlay) WriteSummary();
 }
 
 void PlayLog::OnStatus(const std::string& text) {
@@ -63,7 +68,8 @@ void PlayLog::OnStatus(const std::string& text) {
     // Only a running play waits for the game; during a break nothing looks.
     if (!running_ || onBreak_ || IsOneOf(text, kNeutralTexts) || text == stop_) return;
     if (!stop_.empty()) EndStop("");
-    if (IsOneOf(text, kStopTexts)) {
+    if (IsOneOf(text, kStopTexts) || IsOneOf(text, kChoiceTexts)) {
+        Account();
         stop_ = text;
         stopStart_ = clock_.TickCount();
         Write(text + ": play waits");
@@ -73,25 +79,29 @@ void PlayLog::OnStatus(const std::string& text) {
 void PlayLog::OnPlayEvent(PlayEvent event, std::int32_t ms) {
     switch (event) {
         case PlayEvent::Started:
+            Account();
             running_ = true;
-            runStart_ = clock_.TickCount();
             Write("Play started (menu)");
             break;
         case PlayEvent::PausedByMenu:
-        case PlayEvent::PausedByCtrl:
-            StopRunning();
+        case PlayEvent::PausedByCtrl: {
+            const bool stopsPlay = StopRunning();
             Write(event == PlayEvent::PausedByMenu ? "Play paused (menu)" : "Play paused (Ctrl)");
-            WriteSummary();
+            // Paused during a break: the break's summary stands for this stop.
+            if (stopsPlay) WriteSummary();
             break;
+        }
         case PlayEvent::BreakBegan:
+            Account();
             onBreak_ = true;
-            breakMs_ = ms;
+            breakLengthMs_ = ms;
             Write("Play paused (Snoozy) for a break of " + Duration(ms));
             WriteSummary();
             break;
         case PlayEvent::BreakEnded:
+            Account();
             onBreak_ = false;
-            Write("Snoozy break over after " + Duration(breakMs_) + ", play goes on");
+            Write("Snoozy break over after " + Duration(breakLengthMs_) + ", play goes on");
             break;
         case PlayEvent::LevelChosen:
             Write("Level chosen");
@@ -114,28 +124,59 @@ void PlayLog::OnPlayEvent(PlayEvent event, std::int32_t ms) {
     }
 }
 
-void PlayLog::StopRunning() {
-    if (!running_) return;
+bool PlayLog::StopRunning() {
+    if (!running_) return false;
+    const bool wasPlaying = !onBreak_;
     if (!stop_.empty()) EndStop(" (play paused)");
-    playedMs_ += TickDiff(clock_.TickCount(), runStart_);
+    Account();
     running_ = false;
     onBreak_ = false;
+    return wasPlaying;
 }
 
 void PlayLog::EndStop(const char* why) {
+    Account();
     Write(stop_ + " cleared after " + Duration(TickDiff(clock_.TickCount(), stopStart_)) + why);
     stop_.clear();
 }
 
+PlayLog::Phase PlayLog::CurrentPhase() const {
+    if (!running_) return Phase::Stopped;
+    if (onBreak_) return Phase::OnBreak;
+    return stop_.empty() ? Phase::Playing : Phase::Waiting;
+}
+
+void PlayLog::Account() {
+    const Tick now = clock_.TickCount();
+    const std::int32_t ms = TickDiff(now, phaseStart_);
+    phaseStart_ = now;
+    switch (CurrentPhase()) {
+        case Phase::Stopped:
+            break;
+        case Phase::Playing:
+            playedMs_ += ms;
+            break;
+        case Phase::Waiting:
+            waitingMs_ += ms;
+            break;
+        case Phase::OnBreak:
+            breaksMs_ += ms;
+            break;
+    }
+}
+
+// Two lines, each short enough that with its date it fits 80 columns in the
+// guide's sample.
 void PlayLog::WriteSummary() {
-    const std::int64_t played =
-        playedMs_ + (running_ ? TickDiff(clock_.TickCount(), runStart_) : 0);
-    // Tenths of a level per hour, rounded to the nearest.
+    Account();
+    // Tenths of a level per hour of play, rounded to the nearest.
+    const std::int64_t played = playedMs_;
     const std::int64_t tenths = played > 0 ? (finished_ * 36'000'000LL + played / 2) / played : 0;
-    // Short enough that a line with its date fits 80 columns in the guide's sample.
     Write("Summary: " + Duration(played) + " played, " + std::to_string(finished_) + " finished, " +
           std::to_string(replayed_) + " replayed, " + std::to_string(tenths / 10) + "." +
           std::to_string(tenths % 10) + "/hour");
+    Write("Summary, not played: " + Duration(waitingMs_) + " waiting, " + Duration(breaksMs_) +
+          " on breaks");
 }
 
 // One append per line, so a line is whole or missing, never cut. A failed

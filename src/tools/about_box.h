@@ -9,10 +9,12 @@
 
 namespace tarnby {
 
-// The maker's details, shown in lines 2, 7 and 8 of the box.
+// The maker's details, shown in lines 2, 7 and 8 of the box. The host and the
+// support address are the build's (CMake's TARNBY_MAKER_HOST and TARNBY_SUPPORT_EMAIL),
+// the same that the release writes into Readme.txt.
 inline constexpr const char* kMakerLine = "Made by the Tarnby developers";
-inline constexpr const char* kMakerWebHost = "tarnby.example";
-inline constexpr const char* kSupportEmail = "support@tarnby.example";
+inline constexpr const char* kMakerWebHost = TARNBY_MAKER_HOST;
+inline constexpr const char* kSupportEmail = TARNBY_SUPPORT_EMAIL;
 
 inline constexpr int kVersionMajor = TARNBY_VERSION_MAJOR;
 inline constexpr const char* kReleasedLine = "Released:  11.12.24";

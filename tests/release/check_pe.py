@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Checks a built executable of the release from outside with the toolchain's
 objdump alone: a 64-bit PE for the GUI subsystem, stripped, importing only
-system DLLs, carrying a VERSIONINFO equal to the build's version and naming the
-file, an icon at 16, 32, 48 and 256 pixels whose every image shows the card's
+system DLLs, carrying a VERSIONINFO equal to the build's version, naming the
+file and its maker (CompanyName, and as LegalCopyright the copyright line of
+LICENSE, which names the same maker), an icon at 16, 32, 48 and 256 pixels whose every image shows the card's
 whole outline, and under 1 MB. With --manifest, also the application manifest
 (DPI awareness, common controls 6, asInvoker) that Tarnby.exe carries.
 
-  check_pe.py --version 19.00 [--objdump x86_64-w64-mingw32-objdump] [--manifest] Tarnby.exe
+  check_pe.py --version 19.00 --license LICENSE [--objdump x86_64-w64-mingw32-objdump]
+      [--manifest] Tarnby.exe
 
 Prints one line per check; exits 1 when any fails.
 """
@@ -132,6 +134,7 @@ def main():
     ap.add_argument("--version", required=True, help="the version text, e.g. 19.00 (major.minor)")
     ap.add_argument("--objdump", default="x86_64-w64-mingw32-objdump")
     ap.add_argument("--manifest", action="store_true", help="require Tarnby's manifest")
+    ap.add_argument("--license", required=True, help="the licence whose copyright line to expect")
     ap.add_argument("exe")
     args = ap.parse_args()
     major, minor = (int(x) for x in args.version.split(".")[:2])
@@ -217,6 +220,14 @@ def main():
               "VERSIONINFO strings", f"FileVersion {fv!r}, ProductVersion {pv!r}")
         original = utf16_value(rsrc, "OriginalFilename")
         check(original == os.path.basename(args.exe), "VERSIONINFO names the file", repr(original))
+        copyright_line = next((l.strip() for l in open(args.license, encoding="ascii")
+                               if l.startswith("Copyright")), None)
+        legal, company = utf16_value(rsrc, "LegalCopyright"), utf16_value(rsrc, "CompanyName")
+        check(copyright_line is not None and legal == copyright_line,
+              "VERSIONINFO LegalCopyright is the licence's copyright line",
+              f"{legal!r}, licence {copyright_line!r}")
+        check(bool(company) and legal is not None and legal.endswith(" " + company),
+              "VERSIONINFO CompanyName is the maker the copyright names", repr(company))
 
     size = os.path.getsize(args.exe)
     check(size < MAX_BYTES, "under 1 MB", f"{size} bytes")

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Tests of the release, from outside the programs:
-#  0. the plain text made from Markdown for Readme.txt and CHANGES.txt (test_plain_text.py);
+#  0. the plain text made from Markdown for Readme.txt and CHANGES.txt (test_plain_text.py),
+#     and the icons: the committed ones as drawn, the two told apart by shape (test_icons.py);
 #  1. the PE check of Tarnby.exe and PracticeGame.exe (tests/release/check_pe.py, objdump);
-#  2. the zip: unpacked, every file there and SHA256SUMS matching, the text files
-#     plain Windows text, the zip's hash beside it (check_zip.py);
+#  2. the zip: unpacked, every file there, SHA256SUMS.txt matching (and passing
+#     `sha256sum -c`), the text files plain Windows text, LICENSE.txt the licence,
+#     the zip's hash beside it (check_zip.py);
 #  3. reproducibility: the "windows" preset built a second time in another folder
 #     (another path, time zone, umask and locale), and Tarnby.exe, PracticeGame.exe
 #     and the zip compared by SHA-256 with the first build.
@@ -25,22 +27,28 @@ scripts/deps.sh windows >/dev/null || exit 1
 
 step "Readme.txt and CHANGES.txt: the plain text made from Markdown"
 python3 tests/release/test_plain_text.py || failures=$((failures + 1))
+step "The icons: as drawn, and told apart by shape"
+python3 tests/release/test_icons.py || failures=$((failures + 1))
 
 step "Release build in $first"
 scripts/release.sh "$first" || exit 1
 version=$(sed -n 's/^TARNBY_VERSION_TEXT:INTERNAL=//p' "$first/CMakeCache.txt")
+support=$(sed -n 's/^TARNBY_SUPPORT_EMAIL:STRING=//p' "$first/CMakeCache.txt")
 zip_name="Tarnby-$version-win64.zip"
 
 step "PE check of Tarnby.exe (version $version)"
-python3 tests/release/check_pe.py --version "$version" --manifest "$first/Tarnby.exe" ||
+python3 tests/release/check_pe.py --version "$version" --license LICENSE --manifest \
+  "$first/Tarnby.exe" ||
   failures=$((failures + 1))
 step "PE check of PracticeGame.exe (version $version)"
-python3 tests/release/check_pe.py --version "$version" "$first/sim/PracticeGame.exe" ||
+python3 tests/release/check_pe.py --version "$version" --license LICENSE \
+  "$first/sim/PracticeGame.exe" ||
   failures=$((failures + 1))
 
 step "The zip as a user unpacks it"
 python3 tests/release/check_zip.py --version "$version" --guide docs/user-guide.md \
-  --changes docs/changes.md "$first/$zip_name" || failures=$((failures + 1))
+  --changes docs/changes.md --license LICENSE --support "$support" "$first/$zip_name" ||
+  failures=$((failures + 1))
 
 if [ -n "${TARNBY_REPRO_DIR:-}" ]; then
   second=$TARNBY_REPRO_DIR

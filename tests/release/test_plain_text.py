@@ -42,6 +42,9 @@ class PlainTextTest(unittest.TestCase):
         self.assertIn("certutil -hashfile Tarnby.exe SHA256", lines)
         self.assertTrue(any("100 %" in l for l in lines), lines)
         self.assertTrue(any("848 × 600" in l for l in lines), lines)
+        # Each number falls at the end of a line unless it keeps its unit.
+        for unit in ("1 MiB", "50 ms"):
+            self.assertEqual(plain("aaaaaa " + unit, width=10), ["aaaaaa", unit])
         self.assertNotIn("\u00a0", "".join(lines))
 
     def test_nested_list_paragraph_and_code_keep_their_indent(self):
@@ -51,14 +54,21 @@ class PlainTextTest(unittest.TestCase):
                           "  More here and there (https://tarnby.example).", "",
                           "    Get-FileHash x"])
 
-    def test_headings_are_underlined(self):
-        self.assertEqual(plain("# Guide\n\n## Trust\n\nText."),
-                         ["Guide", "=====", "", "Trust", "-----", "", "Text."])
+    def test_headings_are_underlined_at_every_level(self):
+        self.assertEqual(plain("# Guide\n\n## Trust\n\n### Check\n\nText."),
+                         ["Guide", "=====", "", "Trust", "-----", "", "Check", "~~~~~", "",
+                          "Text."])
+
+    def test_support_address_is_filled_in(self):
+        made = RELEASE["windows_text"]("Write to @TARNBY_SUPPORT_EMAIL@.", "help@example.org")
+        self.assertEqual(made.decode("utf-8-sig"), "Write to help@example.org.\r\n")
+        self.assertIn("a placeholder left on lines [1]",
+                      text_faults(RELEASE["windows_text"]("@TARNBY_SUPPORT_EMAIL@", "@TARNBY_X@")))
 
     def test_the_guide_reads_as_windows_text_and_keeps_every_status_text(self):
         with open(os.path.join(ROOT, "docs", "user-guide.md"), encoding="utf-8") as f:
             guide = f.read()
-        made = RELEASE["windows_text"](guide)
+        made = RELEASE["windows_text"](guide, "support@tarnby.example")
         self.assertEqual(text_faults(made), [])
         lines = made.decode("utf-8-sig").split("\r\n")
         section = guide[guide.index("## Status texts"):]

@@ -22,8 +22,10 @@ void ExpectStartPauseCloseLog(const std::wstring& folder) {
     EXPECT_EQ(events[4], "Play paused (menu)");
     EXPECT_EQ(events[5].rfind("Summary: 0:0", 0), 0u) << events[5];
     EXPECT_NE(events[5].find(" played, 0 finished, 0 replayed, "), std::string::npos) << events[5];
-    EXPECT_EQ(events[6], "Tarnby closed");
-    EXPECT_EQ(events[7], events[5]) << "paused: the same sums at the close";
+    // The time without the game is waiting, not play.
+    EXPECT_EQ(events[6].rfind("Summary, not played: 0:0", 0), 0u) << events[6];
+    EXPECT_NE(events[6].find(" waiting, 0:00 on breaks"), std::string::npos) << events[6];
+    EXPECT_EQ(events[7], "Tarnby closed") << "paused: no second summary at the close";
 }
 
 void PlayThenClose(const std::wstring& folder) {
