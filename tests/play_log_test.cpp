@@ -158,6 +158,16 @@ TEST(PlayLogTest, OneSummaryWherePlayStops) {
          {"Which level?: play waits", "Which level? cleared after 1:30", "Play paused (Ctrl)",
           "Summary: 1:30 played, 0 finished, 0 replayed, 0.0/hour",
           "Summary, not played: 1:30 waiting, 0:00 on breaks"}},
+        {"a zoomed page, then back at 100 %",
+         [](LogRig& r) {
+             r.window.ShowStatusIfDifferent(status::kZoomNot100);
+             r.Seconds(20);
+             r.window.ShowStatus(status::kPlay);
+             r.Note(PlayEvent::PausedByMenu);
+         },
+         {"Zoom not 100 %: play waits", "Zoom not 100 % cleared after 0:20", "Play paused (menu)",
+          "Summary: 1:00 played, 0 finished, 0 replayed, 0.0/hour",
+          "Summary, not played: 0:20 waiting, 0:00 on breaks"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

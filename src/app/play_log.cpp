@@ -11,11 +11,11 @@
 namespace tarnby {
 namespace {
 
-// The texts of the run driver that keep play from going on until something
-// outside Tarnby changes.
-constexpr std::array kStopTexts = {status::kGameNotFound,   status::kGameMinimized,
-                                   status::kNoChild,        status::kCornerHidden,
-                                   status::kScreenTooSmall, status::kGameRunsAsAdmin};
+// The texts that keep play from going on until something outside Tarnby
+// changes: the run driver's, and the engine's word on a zoomed page.
+constexpr std::array kStopTexts = {
+    status::kGameNotFound,   status::kGameMinimized,   status::kNoChild,   status::kCornerHidden,
+    status::kScreenTooSmall, status::kGameRunsAsAdmin, status::kZoomNot100};
 
 // Texts of the level choice that wait for the user to choose a level: play
 // waits as it does for the game.
