@@ -402,6 +402,24 @@ TEST(GameScaleTest, ASparsePageIsReadAtEveryScaleAndDrawing) {
     }
 }
 
+// A capture the reader cannot use (one read pixel by pixel, as the benchmark's
+// GetPixel baseline makes) is read plainly, one screen pixel a game pixel.
+TEST(GameScaleTest, ACaptureReadPixelByPixelIsReadPlainly) {
+    using namespace screens;
+    GamePicture play(Rgb(128, 128, 128));
+    PaintProbes(play, kCascadeHead[1].probes, kCascadeHead[1].probeCount);
+    PageRig rig(144);
+    ASSERT_EQ(RecognizeScreen(rig.Show(play, PageDrawing::Gpu)), Screen::Play);
+    Frame byPixel = rig.frame;
+    byPixel.source = &rig.frame;
+    byPixel.readPixel = [](const void* source, std::int32_t x, std::int32_t y) {
+        return static_cast<const Frame*>(source)->PixelAt(x, y);
+    };
+    byPixel.pixels = nullptr;
+    rig.reader.Begin(byPixel, rig.map, 1, 816, 600);
+    EXPECT_EQ(RecognizeScreen(GameView(byPixel, rig.map, &rig.reader)), Screen::Play);
+}
+
 // A board drawn at a browser zoom other than 100 %: the status says so and
 // nothing is pressed. At 100 % zoom a page without a pile card says only that.
 TEST(GameScaleTest, AZoomedPageSaysSoAndPressesNothing) {

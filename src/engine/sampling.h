@@ -65,7 +65,6 @@ class GameView {
     bool Shows(std::int32_t dx, std::int32_t dy, Color color) const {
         if (!Agreeing()) return PixelAt(dx, dy) == color;
         const DrawingSet set = reader_->Candidates();
-        if (set == 0) return false;
         for (PageDrawing d : kPageDrawings) {
             if ((set & DrawingBit(d)) == 0) continue;
             const PageRead r = reader_->ReadAs(d, dx, dy);
@@ -105,8 +104,9 @@ class GameView {
         }
         return false;
     }
-    static bool Single(DrawingSet set) { return set != 0 && (set & (set - 1)) == 0; }
-    // Reads that go through the reader's drawings (a scaled page it undoes).
+    static bool Single(DrawingSet set) { return (set & (set - 1)) == 0; }
+    // Reads that go through the reader's drawings (a scaled page it undoes);
+    // a capture it cannot use (none, or one read pixel by pixel) is read plainly.
     bool Agreeing() const {
         return zoom_ == 100 && map_.Dpi() != kBaseDpi && reader_ != nullptr &&
                (reader_->Reconstructs() || !Single(reader_->Candidates()));
