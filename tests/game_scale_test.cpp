@@ -433,15 +433,19 @@ TEST(GameScaleTest, AZoomedPageSaysSoAndPressesNothing) {
     for (int dpi : {96, 144}) {
         for (PageDrawing drawing : {PageDrawing::Gpu, PageDrawing::Software}) {
             for (int zoom : {90, 110, 125, 100}) {
-                SCOPED_TRACE(std::to_string(dpi) + " dpi " + std::string(PageDrawingName(drawing)) +
-                             " zoom " + std::to_string(zoom));
-                EngineRig rig(100, false, {2000, 1300}, {37, 21});
-                rig.dpi = dpi;
-                (zoom == 100 ? empty : board)
-                    .DrawZoomedOn(rig.screen, rig.origin, dpi, drawing, zoom);
-                rig.Step();
-                EXPECT_EQ(rig.Status(), zoom == 100 ? "No pile card" : "Zoom not 100 %");
-                EXPECT_TRUE(rig.desktop.clicks.empty());
+                // The page's length rounded to whole device pixels, or stretched exactly.
+                for (bool exact : {false, true}) {
+                    SCOPED_TRACE(std::to_string(dpi) + " dpi " +
+                                 std::string(PageDrawingName(drawing)) + " zoom " +
+                                 std::to_string(zoom) + (exact ? " exact" : " rounded"));
+                    EngineRig rig(100, false, {2000, 1300}, {37, 21});
+                    rig.dpi = dpi;
+                    (zoom == 100 ? empty : board)
+                        .DrawZoomedOn(rig.screen, rig.origin, dpi, drawing, zoom, exact);
+                    rig.Step();
+                    EXPECT_EQ(rig.Status(), zoom == 100 ? "No pile card" : "Zoom not 100 %");
+                    EXPECT_TRUE(rig.desktop.clicks.empty());
+                }
             }
         }
     }

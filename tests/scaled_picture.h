@@ -57,15 +57,22 @@ class GamePicture {
     // The same with the browser zoomed to `zoomPercent`: the game drawn at
     // zoom x scale inside a page area of the scale's size, `page` colour
     // beyond it when zoomed out.
+    // `exact`: stretched by exactly zoom x scale rather than to a whole number
+    // of device pixels an axis.
     void DrawZoomedOn(fakes::FakeScreen& screen, Point origin, int dpi, PageDrawing drawing,
-                      int zoomPercent, Color page = Rgb(255, 255, 255)) const {
+                      int zoomPercent, bool exact = false, Color page = Rgb(255, 255, 255)) const {
         const int w = PageDeviceLength(kWidth, dpi), h = PageDeviceLength(kHeight, dpi);
         const int gw = ZoomedDeviceLength(kWidth, dpi, zoomPercent),
                   gh = ZoomedDeviceLength(kHeight, dpi, zoomPercent);
         const int dw = std::min(w, gw), dh = std::min(h, gh);
         std::vector<std::uint32_t> game(static_cast<std::size_t>(dw) * dh);
-        DrawPageAreaOnto(pixels_.data(), kWidth, kHeight, drawing, gw, gh, 0, 0, dw, dh,
-                         game.data());
+        if (exact) {
+            DrawPageAreaAtScale(pixels_.data(), kWidth, kHeight, drawing,
+                                std::int64_t{dpi} * zoomPercent, 9600, 0, 0, dw, dh, game.data());
+        } else {
+            DrawPageAreaOnto(pixels_.data(), kWidth, kHeight, drawing, gw, gh, 0, 0, dw, dh,
+                             game.data());
+        }
         std::vector<Color> area(static_cast<std::size_t>(w) * h, page);
         for (int y = 0; y < dh; ++y) {
             for (int x = 0; x < dw; ++x) area[y * w + x] = static_cast<Color>(game[y * dw + x]);

@@ -26,7 +26,10 @@ AxisTap Clamped(std::int64_t first, double w1, int pageLength) {
 // The browser stretches each axis from its length in game pixels to its
 // length on the screen, round(length * dpi / 96): at 110 dpi 848 x 600 becomes
 // 972 x 688, a little more across (972 / 848) than down (688 / 600).
-AxisTap TapAt(PageDrawing drawing, std::int64_t x, std::int64_t length, std::int64_t device) {
+// `length` game pixels span `device` device pixels; the page ends at `page`
+// game pixels (length itself, unless the stretch is given as another ratio).
+AxisTap TapAt(PageDrawing drawing, std::int64_t x, std::int64_t length, std::int64_t device,
+              int page) {
     switch (drawing) {
         case PageDrawing::Gpu:
         case PageDrawing::Software: {
@@ -36,7 +39,7 @@ AxisTap TapAt(PageDrawing drawing, std::int64_t x, std::int64_t length, std::int
             const double w1 = drawing == PageDrawing::Gpu
                                   ? static_cast<double>(rest) / static_cast<double>(den)
                                   : static_cast<double>(FloorDiv(16 * rest, den)) / 16.0;
-            return Clamped(first, w1, static_cast<int>(length));
+            return Clamped(first, w1, page);
         }
         case PageDrawing::Box: {
             // The device pixel covers game [x, x + 1) * length / device: at most
@@ -46,12 +49,12 @@ AxisTap TapAt(PageDrawing drawing, std::int64_t x, std::int64_t length, std::int
             const std::int64_t over = std::min((x + 1) * length - (first + 1) * device, device);
             return Clamped(first,
                            over > 0 ? static_cast<double>(over) / static_cast<double>(length) : 0.0,
-                           static_cast<int>(length));
+                           page);
         }
         case PageDrawing::Sharp:
             break;
     }
-    return Clamped(FloorDiv((2 * x + 1) * length, 2 * device), 0, static_cast<int>(length));
+    return Clamped(FloorDiv((2 * x + 1) * length, 2 * device), 0, page);
 }
 
 }  // namespace
@@ -89,7 +92,18 @@ std::vector<AxisTap> AxisTapsOnto(PageDrawing drawing, int pageLength, int devic
     const std::int64_t device = std::max(deviceLength, 1);
     std::vector<AxisTap> taps(static_cast<std::size_t>(std::max(deviceCount, 0)));
     for (std::size_t x = 0; x < taps.size(); ++x) {
-        taps[x] = TapAt(drawing, static_cast<std::int64_t>(x), pageLength, device);
+        taps[x] = TapAt(drawing, static_cast<std::int64_t>(x), pageLength, device, pageLength);
+    }
+    return taps;
+}
+
+std::vector<AxisTap> AxisTapsAtScale(PageDrawing drawing, int pageLength, std::int64_t scaleNum,
+                                     std::int64_t scaleDen, int deviceCount) {
+    pageLength = std::max(pageLength, 1);
+    std::vector<AxisTap> taps(static_cast<std::size_t>(std::max(deviceCount, 0)));
+    for (std::size_t x = 0; x < taps.size(); ++x) {
+        taps[x] = TapAt(drawing, static_cast<std::int64_t>(x), std::max<std::int64_t>(scaleDen, 1),
+                        std::max<std::int64_t>(scaleNum, 1), pageLength);
     }
     return taps;
 }
@@ -110,14 +124,15 @@ void DrawPageArea(const std::uint32_t* game, int width, int height, PageDrawing 
                      PageDeviceLength(height, dpi), left, top, right, bottom, out);
 }
 
-void DrawPageAreaOnto(const std::uint32_t* game, int width, int height, PageDrawing drawing,
-                      int deviceWidth, int deviceHeight, int left, int top, int right, int bottom,
-                      std::uint32_t* out) {
-    if (width <= 0 || height <= 0 || left < 0 || top < 0 || right <= left || bottom <= top) return;
+namespace {
+
+// Device columns [left, right) and rows [top, bottom) of the page by the taps
+// of device columns [0, right) and rows [0, bottom).
+void DrawWithTaps(const std::uint32_t* game, int width, PageDrawing drawing,
+                  std::vector<AxisTap> columns, const std::vector<AxisTap>& rows, int left, int top,
+                  int right, int bottom, std::uint32_t* out) {
     const int outWidth = right - left;
-    std::vector<AxisTap> columns = AxisTapsOnto(drawing, width, deviceWidth, right);
     columns.erase(columns.begin(), columns.begin() + left);
-    const std::vector<AxisTap> rows = AxisTapsOnto(drawing, height, deviceHeight, bottom);
     auto channel = [](std::uint32_t p, int k) { return static_cast<double>((p >> (8 * k)) & 255); };
     // One game row stretched across the device row, three channels a pixel.
     std::vector<double> upper(3 * static_cast<std::size_t>(outWidth)), lower(upper.size());
@@ -159,6 +174,26 @@ void DrawPageAreaOnto(const std::uint32_t* game, int width, int height, PageDraw
             dst[x] = word;
         }
     }
+}
+
+}  // namespace
+
+void DrawPageAreaOnto(const std::uint32_t* game, int width, int height, PageDrawing drawing,
+                      int deviceWidth, int deviceHeight, int left, int top, int right, int bottom,
+                      std::uint32_t* out) {
+    if (width <= 0 || height <= 0 || left < 0 || top < 0 || right <= left || bottom <= top) return;
+    DrawWithTaps(game, width, drawing, AxisTapsOnto(drawing, width, deviceWidth, right),
+                 AxisTapsOnto(drawing, height, deviceHeight, bottom), left, top, right, bottom,
+                 out);
+}
+
+void DrawPageAreaAtScale(const std::uint32_t* game, int width, int height, PageDrawing drawing,
+                         std::int64_t scaleNum, std::int64_t scaleDen, int left, int top, int right,
+                         int bottom, std::uint32_t* out) {
+    if (width <= 0 || height <= 0 || left < 0 || top < 0 || right <= left || bottom <= top) return;
+    DrawWithTaps(game, width, drawing, AxisTapsAtScale(drawing, width, scaleNum, scaleDen, right),
+                 AxisTapsAtScale(drawing, height, scaleNum, scaleDen, bottom), left, top, right,
+                 bottom, out);
 }
 
 }  // namespace tarnby

@@ -48,6 +48,10 @@ std::vector<AxisTap> AxisTaps(PageDrawing drawing, int dpi, int pageLength, int 
 // then still mixes at most two game pixels).
 std::vector<AxisTap> AxisTapsOnto(PageDrawing drawing, int pageLength, int deviceLength,
                                   int deviceCount);
+// The same for a stretch of exactly scaleNum / scaleDen device pixels a game
+// pixel (a zoomed page whose length the browser does not round).
+std::vector<AxisTap> AxisTapsAtScale(PageDrawing drawing, int pageLength, std::int64_t scaleNum,
+                                     std::int64_t scaleDen, int deviceCount);
 
 // The page's size on the screen at `dpi`: round(length * dpi / 96), halves up.
 std::int32_t PageDeviceLength(std::int32_t gameLength, int dpi);
@@ -70,5 +74,9 @@ void DrawPageArea(const std::uint32_t* game, int width, int height, PageDrawing 
 void DrawPageAreaOnto(const std::uint32_t* game, int width, int height, PageDrawing drawing,
                       int deviceWidth, int deviceHeight, int left, int top, int right, int bottom,
                       std::uint32_t* out);
+// The same with the game stretched by exactly scaleNum / scaleDen.
+void DrawPageAreaAtScale(const std::uint32_t* game, int width, int height, PageDrawing drawing,
+                         std::int64_t scaleNum, std::int64_t scaleDen, int left, int top, int right,
+                         int bottom, std::uint32_t* out);
 
 }  // namespace tarnby

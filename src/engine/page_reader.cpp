@@ -420,15 +420,23 @@ int ZoomThatFits(const Frame& frame, const GameMapping& map, std::int32_t device
     double least = 0;
     for (int zoom : kZoomSteps) {
         if (zoom <= 100) continue;  // zoomed out, any row is some game row's least squares
+        // The page stretched to round(length x zoom x scale), as at a display
+        // scale, or by exactly zoom x scale: which one a browser does is its own.
         const std::int32_t length = ZoomedDeviceLength(kPageWidth, map.Dpi(), zoom);
         for (PageDrawing d : kZoomDrawings) {
-            std::int32_t misfits = 0;
-            double squares = 0;
-            FitRows(frame, map, rows, AxisSolver(AxisTapsOnto(d, kPageWidth, length, deviceWidth)),
-                    misfits, squares);
-            if (misfits * kZoomMisfitShare <= edges && (found == 0 || squares < least)) {
-                found = zoom;
-                least = squares;
+            for (bool exact : {false, true}) {
+                std::int32_t misfits = 0;
+                double squares = 0;
+                FitRows(frame, map, rows,
+                        AxisSolver(
+                            exact ? AxisTapsAtScale(d, kPageWidth, std::int64_t{map.Dpi()} * zoom,
+                                                    std::int64_t{kBaseDpi} * 100, deviceWidth)
+                                  : AxisTapsOnto(d, kPageWidth, length, deviceWidth)),
+                        misfits, squares);
+                if (misfits * kZoomMisfitShare <= edges && (found == 0 || squares < least)) {
+                    found = zoom;
+                    least = squares;
+                }
             }
         }
     }
