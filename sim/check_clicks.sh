@@ -3,9 +3,11 @@
 # and just inside the Play button (380,543 40x17) are read, at a display scale, and checks
 # that the game heard each click at that game pixel and hit what lies there.
 #
-#   [SCALE=1.5] sim/check_clicks.sh BUILD_DIR [OUT_DIR]
+#   [SCALE=1.5] [ZOOM=0.9] sim/check_clicks.sh BUILD_DIR [OUT_DIR]
 #
-# Without SCALE the game takes the prefix's dpi / 96; the scale is read from its log.
+# Without SCALE the game takes the prefix's dpi / 96; the scale is read from its log. ZOOM
+# zooms the page as a browser does (the game's --zoom; the button must stay inside the page
+# area, so below 1.07): the game is drawn, and clicks land, at the zoom times the scale.
 #
 # Needs DISPLAY, WINEPREFIX and xdotool; no window manager (nothing may cover the game).
 set -u
@@ -13,6 +15,7 @@ build=${1:?build dir}
 out=${2:-/tmp/practice-clicks}
 scale=()
 [ -n "${SCALE:-}" ] && scale=(--scale "$SCALE")
+[ -n "${ZOOM:-}" ] && scale+=(--zoom "$ZOOM")
 mkdir -p "$out"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 log="$out/game.log"
@@ -41,6 +44,9 @@ if [ -z "${py:-}" ]; then
 fi
 s=$(grep '"ev":"window"' "$log" | tail -1 | sed -nE 's/.*"scale":([0-9.]+).*/\1/p')
 s=${s:-1}
+z=$(grep '"ev":"window"' "$log" | tail -1 | sed -nE 's/.*"zoom":([0-9.]+).*/\1/p')
+# Game pixels per screen pixel: the scale times the zoom.
+s=$(echo "scale=6; $s * ${z:-1}" | bc)
 
 failures=0
 n=0
@@ -64,5 +70,5 @@ for item in "${clicks[@]}"; do
   fi
 done
 env_down
-echo "$failures click(s) failed at scale $s; log in $log"
+echo "$failures click(s) failed at scale $s${z:+ (zoom $z)}; log in $log"
 exit $((failures > 0))
