@@ -16,8 +16,8 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 // first + 1, ... (at most six: a device pixel spans at most 1 / 0.25 + 1 game pixels, and the
 // edges).
 struct ZoomTap {
-    int first = 0, count = 1;
-    std::array<double, 8> w{1};
+    int first = 0, count = 0;
+    std::array<double, 8> w{};
 };
 
 // The taps of the engine's drawings (engine/page_drawing.h) at any scale num / den: the
@@ -33,14 +33,11 @@ ZoomTap ZoomTapAt(PageDrawing drawing, std::int64_t x, int length, ZoomedScale f
     auto add = [&](std::int64_t g, double w) {
         const int at = clamp(g);
         if (t.count == 0) t.first = at;
-        if (at == t.first + t.count - 1 && t.count > 0) {
+        if (t.count > 0 && at == t.first + t.count - 1)
             t.w[t.count - 1] += w;
-        } else {
+        else
             t.w[t.count++] = w;
-        }
     };
-    t.count = 0;
-    t.w.fill(0);
     switch (drawing) {
         case PageDrawing::Gpu:
         case PageDrawing::Software: {
