@@ -11,7 +11,7 @@
 #   dpi-N-DRAWING draws it another way (software: the browser's software path, bilinear
 #   with the fraction cut to 1/16; box; sharp), e.g. dpi-144-software; dpi-N-switch draws
 #   it the GPU's way, then from $TARNBY_SWITCH_AT seconds (default 30) the software way, as
-#   a browser whose GPU process restarted, and plays 50 s after it
+#   a browser whose GPU process restarted, and plays 60 s after it
 # Build folder: $TARNBY_WIN_BUILD (default out/windows, built first as run.sh does);
 # folders under $TARNBY_E2E_DIR (default a new temp folder, kept); figures in
 # figures.jsonl there; $TARNBY_DESKTOPS_PLAY seconds of play per layout (default 70).
@@ -115,7 +115,7 @@ layout_drag() {
 
 # A display scale on one monitor: Wine's LogPixels for the prefix ($1: 120 ... 240), the
 # game's page drawn at that scale the way the browser does ($2, the game's --render: gpu,
-# software, box or sharp; switch: gpu, then software from $switch_at s on, and 50 s of play
+# software, box or sharp; switch: gpu, then software from $switch_at s on, and 60 s of play
 # after that, time for a level or two). Tarnby reads the page through its model of that
 # drawing.
 layout_dpi() {
@@ -123,7 +123,7 @@ layout_dpi() {
   if [ "$render" = switch ]; then
     render="gpu,software@$switch_at"
     switch=software
-    play=$((play_seconds > switch_at + 50 ? play_seconds : switch_at + 50))
+    play=$((play_seconds > switch_at + 60 ? play_seconds : switch_at + 60))
   fi
   begin "$name" 100 1 0 0
   page_monitors "0:$width"
