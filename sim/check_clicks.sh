@@ -36,8 +36,9 @@ spawn pid . wine "$build/sim/PracticeGame.exe" --start title --freeze --pos 0,0 
   --no-desktop-watch --duration 30 >"$out/game.out" 2>&1
 wait_for 30 grep -q '"ev":"window"' "$log"
 sleep 1
-page=$(grep '"ev":"window"' "$log" | tail -1 | sed -E 's/.*"page":\[(-?[0-9]+),(-?[0-9]+),.*/\1 \2/')
-read -r px py <<<"$page"
+page=$(grep '"ev":"window"' "$log" | tail -1 |
+  sed -E 's/.*"page":\[(-?[0-9]+),(-?[0-9]+),([0-9]+),([0-9]+)\].*/\1 \2 \3 \4/')
+read -r px py pw ph <<<"$page"
 if [ -z "${py:-}" ]; then
   echo "FAIL the game showed no window"
   exit 1
@@ -45,8 +46,18 @@ fi
 s=$(grep '"ev":"window"' "$log" | tail -1 | sed -nE 's/.*"scale":([0-9.]+).*/\1/p')
 s=${s:-1}
 z=$(grep '"ev":"window"' "$log" | tail -1 | sed -nE 's/.*"zoom":([0-9.]+).*/\1/p')
-# Game pixels per screen pixel: the scale times the zoom.
-s=$(echo "scale=6; $s * ${z:-1}" | bc)
+dpi=$(echo "($s * 96 + 0.5) / 1" | bc)
+# Screen pixels per game pixel along an axis of `device` screen pixels: the scale, or zoomed
+# the page's length in game pixels, round(device * 96 / dpi), stretched to round(length * zoom
+# * dpi / 96) screen pixels, as "D/L".
+axis_scale() {
+  local length
+  [ -z "$z" ] && { echo "$s"; return; }
+  length=$(echo "($1 * 96 + $dpi / 2) / $dpi" | bc)
+  echo "$(echo "scale=0; ($length * $dpi * $z * 1000 + 48000) / 96000" | bc | cut -d. -f1)/$length"
+}
+sx_scale=$(axis_scale "$pw")
+sy_scale=$(axis_scale "$ph")
 
 failures=0
 n=0
@@ -55,9 +66,9 @@ for item in "${clicks[@]}"; do
   want=${item#*|}
   gx=${point%,*}
   gy=${point#*,}
-  # The mapped pixel: floor((g + 0.5) * s) from the page area's corner.
-  sx=$((px + $(echo "scale=0; (($gx + 0.5) * $s) / 1" | bc)))
-  sy=$((py + $(echo "scale=0; (($gy + 0.5) * $s) / 1" | bc)))
+  # The mapped pixel: floor((g + 0.5) * scale) from the page area's corner.
+  sx=$((px + $(echo "scale=0; (($gx + 0.5) * $sx_scale) / 1" | bc)))
+  sy=$((py + $(echo "scale=0; (($gy + 0.5) * $sy_scale) / 1" | bc)))
   timeout 10 xdotool mousemove "$sx" "$sy" click 1
   n=$((n + 1))
   wait_for 10 at_least "$n" '"ev":"click"' "$log"
@@ -70,5 +81,5 @@ for item in "${clicks[@]}"; do
   fi
 done
 env_down
-echo "$failures click(s) failed at scale $s${z:+ (zoom $z)}; log in $log"
+echo "$failures click(s) failed at scale $s${z:+ (zoom $z: $sx_scale across, $sy_scale down)}; log in $log"
 exit $((failures > 0))

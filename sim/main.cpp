@@ -139,10 +139,17 @@ class App {
     bool Zoomed() const { return zoom_ != kNoZoom; }
     // The page is drawn through the browser's drawing rather than copied pixel for pixel.
     bool Drawn() const { return Scaled() || Zoomed(); }
-    // The game pixel under a screen pixel of the page area, as the page is drawn now.
-    int HitPixel(int screen) const {
-        return Zoomed() ? ZoomedGamePixel(screen, ZoomedScaleFor(scale_, zoom_))
-                        : GamePixel(screen, scale_);
+    // The game pixel under a screen pixel of the page area along an axis of `pageLength`
+    // screen pixels, as the page is drawn now.
+    int HitPixel(int screen, LONG pageLength) const {
+        if (!Zoomed()) return GamePixel(screen, scale_);
+        const int length = PageGameLength(static_cast<int>(pageLength), scale_);
+        return ZoomedGamePixel(screen, ZoomedScaleFor(scale_, zoom_, length));
+    }
+    RECT PageClient() const {
+        RECT r{0, 0, 1, 1};
+        if (page_) ::GetClientRect(page_, &r);
+        return r;
     }
     // A page is never drawn smaller than at 96 dpi.
     double ScaleFor(UINT dpi) const {
@@ -405,8 +412,9 @@ class App {
     // centre, and when scaled or zoomed also the screen pixel (`px`, relative to the page
     // area).
     std::string PointFields(int screenX, int screenY) const {
-        std::string f = "\"x\":" + std::to_string(HitPixel(screenX)) +
-                        ",\"y\":" + std::to_string(HitPixel(screenY));
+        const RECT page = PageClient();
+        std::string f = "\"x\":" + std::to_string(HitPixel(screenX, page.right)) +
+                        ",\"y\":" + std::to_string(HitPixel(screenY, page.bottom));
         if (Drawn())
             f += ",\"px\":[" + std::to_string(screenX) + "," + std::to_string(screenY) + "]";
         return f;
@@ -428,8 +436,9 @@ class App {
             return;
         }
         down_ = false;
-        int gx0 = HitPixel(downX_), gy0 = HitPixel(downY_);
-        int gx1 = HitPixel(x), gy1 = HitPixel(y);
+        const RECT page = PageClient();
+        int gx0 = HitPixel(downX_, page.right), gy0 = HitPixel(downY_, page.bottom);
+        int gx1 = HitPixel(x, page.right), gy1 = HitPixel(y, page.bottom);
         std::string before = game_.ScreenName();
         std::string hit = game_.Click(gx0, gy0, gx1, gy1, Now());
         ++clicks_;

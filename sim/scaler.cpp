@@ -66,13 +66,14 @@ ZoomTap ZoomTapAt(PageDrawing drawing, std::int64_t x, int length, ZoomedScale f
 }
 
 // Draws device columns [left, right) and rows [top, bottom) of the page `game` (width x
-// height) zoomed to scale f into `out`, (right - left) words a row, rounded as the drawing
-// rounds (engine/page_drawing.h).
+// height) zoomed to scales fx across and fy down into `out`, (right - left) words a row, rounded as
+// the drawing rounds (engine/page_drawing.h).
 void DrawZoomedArea(const std::uint32_t* game, int width, int height, PageDrawing drawing,
-                    ZoomedScale f, int left, int top, int right, int bottom, std::uint32_t* out) {
+                    ZoomedScale fx, ZoomedScale fy, int left, int top, int right, int bottom,
+                    std::uint32_t* out) {
     const int outWidth = right - left;
     std::vector<ZoomTap> columns(static_cast<std::size_t>(outWidth));
-    for (int x = left; x < right; ++x) columns[x - left] = ZoomTapAt(drawing, x, width, f);
+    for (int x = left; x < right; ++x) columns[x - left] = ZoomTapAt(drawing, x, width, fx);
     // Game rows stretched across the device row, kept by row number modulo the ring's size
     // (a device row needs at most six consecutive game rows, and rows only go down).
     constexpr int kRing = 8;
@@ -97,7 +98,7 @@ void DrawZoomedArea(const std::uint32_t* game, int width, int height, PageDrawin
     const double bias = tarnby::DrawingRoundsDown(drawing) ? 1e-9 : 0.5;
     std::vector<double> sum(3 * static_cast<std::size_t>(outWidth));
     for (int y = top; y < bottom; ++y) {
-        const ZoomTap t = ZoomTapAt(drawing, y, height, f);
+        const ZoomTap t = ZoomTapAt(drawing, y, height, fy);
         std::fill(sum.begin(), sum.end(), 0.0);
         for (int i = 0; i < t.count; ++i) {
             const std::vector<double>& r = row(t.first + i);
@@ -126,17 +127,11 @@ void PageScaler::Draw(const GamePicture& in, double s, PageDrawing drawing, std:
                       int outWidth, int outHeight, int zoom) {
     if (outWidth <= 0 || outHeight <= 0) return;
     const int dpi = ScaleDpi(s);
-    const ZoomedScale f = ZoomedScaleFor(s, zoom);
-    // Zoomed, the page holds every game pixel a device pixel of the area reaches.
-    auto zoomedLength = [&](int device) {
-        return static_cast<int>(FloorDiv(std::int64_t{device} * f.den, f.num)) + 2;
-    };
-    const int pageWidth = zoom != kNoZoom
-                              ? zoomedLength(outWidth)
-                              : std::max(1, static_cast<int>(std::lround(outWidth * 96.0 / dpi)));
-    const int pageHeight = zoom != kNoZoom
-                               ? zoomedLength(outHeight)
-                               : std::max(1, static_cast<int>(std::lround(outHeight * 96.0 / dpi)));
+    // The page in game pixels is the same at every zoom; zoomed out, the device pixels
+    // beyond its drawing repeat its edge, the page's background.
+    const int pageWidth = PageGameLength(outWidth, s), pageHeight = PageGameLength(outHeight, s);
+    const ZoomedScale fx = ZoomedScaleFor(s, zoom, pageWidth);
+    const ZoomedScale fy = ZoomedScaleFor(s, zoom, pageHeight);
     next_.assign(static_cast<std::size_t>(pageWidth) * pageHeight, in.background);
     for (int y = 0; y < std::min(pageHeight, in.height); ++y)
         std::copy_n(in.pixels + static_cast<std::size_t>(y) * in.width,
@@ -171,18 +166,20 @@ void PageScaler::Draw(const GamePicture& in, double s, PageDrawing drawing, std:
     if (zoom != kNoZoom) {
         // Below 1 a device pixel's area mix reaches further: a margin of two game pixels
         // and one device pixel covers every drawing at every scale.
-        auto first = [&](int g, int limit) {
+        // The last game pixel's drawing reaches to the area's far edge when zoomed out.
+        auto first = [&](int g, ZoomedScale f, int limit) {
             return std::clamp(static_cast<int>(FloorDiv(std::int64_t{g - 2} * f.num, f.den)) - 1, 0,
                               limit);
         };
-        auto end = [&](int g, int limit) {
+        auto end = [&](int g, int length, ZoomedScale f, int limit) {
+            if (g >= length) return limit;
             return std::clamp(static_cast<int>(FloorDiv(std::int64_t{g + 2} * f.num, f.den)) + 2, 0,
                               limit);
         };
-        const int x0 = first(left, outWidth), x1 = end(right, outWidth);
-        const int y0 = first(top, outHeight), y1 = end(bottom, outHeight);
+        const int x0 = first(left, fx, outWidth), x1 = end(right, pageWidth, fx, outWidth);
+        const int y0 = first(top, fy, outHeight), y1 = end(bottom, pageHeight, fy, outHeight);
         area_.resize(static_cast<std::size_t>(x1 - x0) * (y1 - y0));
-        DrawZoomedArea(page_.data(), pageWidth, pageHeight, drawing, f, x0, y0, x1, y1,
+        DrawZoomedArea(page_.data(), pageWidth, pageHeight, drawing, fx, fy, x0, y0, x1, y1,
                        area_.data());
         for (int y = y0; y < y1; ++y)
             std::copy_n(area_.data() + static_cast<std::size_t>(y - y0) * (x1 - x0), x1 - x0,

@@ -5,6 +5,7 @@
 // on plain 32-bit pixel rows.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -21,16 +22,23 @@ inline int ScaleDpi(double s) { return static_cast<int>(std::lround(s * 96)); }
 // The browser's zoom in thousandths: 1000 is 100 %, 1100 is 110 %.
 inline constexpr int kNoZoom = 1000;
 
-// A zoomed page shows the game at the zoom times the display scale: device pixels per game
-// pixel as the exact fraction num / den (110 % at 144 dpi: 158400 / 96000), so that a
-// device pixel that lies on a game pixel's edge is found there whatever the rounding.
-struct ZoomedScale {
-    std::int64_t num = 96 * kNoZoom, den = 96 * kNoZoom;
-};
-inline ZoomedScale ZoomedScaleFor(double s, int zoom) {
-    return {std::int64_t{ScaleDpi(s)} * zoom, std::int64_t{96} * kNoZoom};
+// The page's length in game pixels along an axis of `device` screen pixels at scale s.
+inline int PageGameLength(int device, double s) {
+    return std::max(1, static_cast<int>(std::lround(device * 96.0 / ScaleDpi(s))));
 }
-// The game pixel under a device pixel's centre on a zoomed page: floor((X + 1/2) / scale).
+
+// A browser draws a page zoomed to Z as it draws one at a display scale of Z x s: each axis
+// of the page, `length` game pixels, stretched to round(length x Z x s) device pixels (as
+// engine/page_drawing.h stretches it at a display scale). Device pixels per game pixel along
+// the axis, as the exact fraction num / den (110 % at 96 dpi, 848 game pixels: 933 / 848).
+struct ZoomedScale {
+    std::int64_t num = 1, den = 1;
+};
+inline ZoomedScale ZoomedScaleFor(double s, int zoom, int length) {
+    const std::int64_t unit = std::int64_t{96} * kNoZoom;
+    return {(std::int64_t{length} * ScaleDpi(s) * zoom + unit / 2) / unit, length};
+}
+// The game pixel under a device pixel's centre along a zoomed axis: floor((X + 1/2) / scale).
 int ZoomedGamePixel(int screen, ZoomedScale f);
 
 // The screen pixel where game pixel g is read (its footprint's middle), and the game pixel
