@@ -31,13 +31,14 @@ stages=(
   "windows|the Windows build (MinGW-w64, static) and the release zip"
   "release|PE check, the zip, and a second build compared byte for byte"
   "wine|tests of Tarnby.exe under Wine"
-  "wine-dpi|those that depend on the display scale at 120, 144, 168 and 192 dpi"
+  "wine-dpi|those that depend on the display scale at 120, 144, 168, 192, 216 and 240 dpi"
   "monitors-right|capture and clicks on two monitors, the second right of the primary (Xorg)"
   "monitors-left|the same with the second monitor left of the primary"
-  "e2e|end-to-end: Tarnby.exe plays the practice game"
-  "scales|the practice game's start screens read at 125, 150, 175 and 200 % (GPU and software)"
+  "e2e|end-to-end: Tarnby.exe plays the practice game (and waits while the page is zoomed)"
+  "scales|the practice game's start screens read at 125 to 250 % (GPU and software)"
   "desktops|end-to-end with the game on a second monitor right and left, and dragged across"
   "desktops-dpi|end-to-end at 125, 150, 175 and 200 % as a GPU draws, 150 % as software draws"
+  "desktops-hidpi|end-to-end at 225 and 250 % (3840 x 2160), 150 % switching from GPU to software"
   "soak|soak and faults (short run; tests/soak/run.sh without --quick plays 10 minutes)"
   "smoke|a short end-to-end run: Tarnby.exe starts the practice game and clicks through breaks"
 )
@@ -89,6 +90,7 @@ stage_e2e() { tests/e2e/run.sh; }
 stage_scales() { sim/check_scales.sh "$build" "$logs/scales"; }
 stage_desktops() { tests/e2e/desktops.sh right left drag; }
 stage_desktops_dpi() { tests/e2e/desktops.sh dpi-120 dpi-144 dpi-168 dpi-192 dpi-144-software; }
+stage_desktops_hidpi() { tests/e2e/desktops.sh dpi-216 dpi-240 dpi-144-switch; }
 stage_soak() { tests/soak/run.sh --quick; }
 stage_smoke() { tests/e2e/run.sh breaks; }
 
@@ -232,7 +234,7 @@ if [ $mode = quick ]; then
   wait
 else
   order=(format layers native sanitize clang fuzz windows release wine wine-dpi monitors-right
-    monitors-left e2e scales desktops desktops-dpi soak)
+    monitors-left e2e scales desktops desktops-dpi desktops-hidpi soak)
   printf '==> Full run: %s (logs in out/test)\n' "${order[*]}"
   # The builds and fuzzers use the CPU; niced, so that the stages under Wine, which watch
   # a program play in real time, keep their pace. Niced to 10, the level of a plain `nice`
@@ -245,7 +247,7 @@ else
     wait
     lane e2e scales wine-dpi &
     lane desktops monitors-right monitors-left soak &
-    lane desktops-dpi wine &
+    lane desktops-dpi wine desktops-hidpi &
     wait
   ) &
   wait

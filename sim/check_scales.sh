@@ -8,9 +8,10 @@
 #   sim/check_scales.sh BUILD_DIR [OUT_DIR]
 #
 # BUILD_DIR holds sim/PracticeGame.exe and sim/ProbeCheck.exe (the windows preset).
-# CHECK_SCALES (default "1.25 1.5 1.75 2") and CHECK_DRAWINGS (default "gpu software")
-# choose the cases, CHECK_LANES (default 2) how many run at once. The page at 2 is
-# 1696 x 1200 screen pixels: each display is TARNBY_SCREEN=2560x1600x24 unless set. The
+# CHECK_SCALES (default "1.25 1.5 1.75 2 2.25 2.5") and CHECK_DRAWINGS (default "gpu
+# software") choose the cases, CHECK_LANES (default 2) how many run at once. The page at 2.5
+# is 2120 x 1500 screen pixels, the window about 2140 x 1700: each display is
+# TARNBY_SCREEN=3840x2160x24 (a 4K monitor, where 225 and 250 % are common) unless set. The
 # prefix is TARNBY_WINEPREFIX, as for scripts/wine-env.sh.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,10 +22,10 @@ for exe in PracticeGame ProbeCheck; do
   [ -f "$build/sim/$exe.exe" ] || { echo "no $build/sim/$exe.exe"; exit 2; }
 done
 . "$here/../scripts/lib.sh"
-export TARNBY_SCREEN=${TARNBY_SCREEN:-2560x1600x24}
+export TARNBY_SCREEN=${TARNBY_SCREEN:-3840x2160x24}
 
 cases=()
-for scale in ${CHECK_SCALES:-1.25 1.5 1.75 2}; do
+for scale in ${CHECK_SCALES:-1.25 1.5 1.75 2 2.25 2.5}; do
   for drawing in ${CHECK_DRAWINGS:-gpu software}; do cases+=("$scale $drawing"); done
 done
 lanes=${CHECK_LANES:-2}

@@ -9,7 +9,9 @@
 # Needs DISPLAY (an X server, e.g. Xvfb) and WINEPREFIX set; WINEDEBUG=-all is advised.
 # SCALE=S shows the page at that scale (game and checker get --scale S) instead of the
 # prefix's dpi / 96; RENDER=gpu|software|box|sharp picks how the game draws a scaled page
-# (the game's default: gpu). SHOTS=0 skips the screenshots.
+# (the game's default: gpu). SHOTS=0 skips the screenshots. ZOOM=Z (at 96 dpi, without SCALE)
+# zooms the page in the browser instead and sizes the page area to 848 x 600 game pixels at
+# Z (the checker reads it at scale Z): a page zoomed to Z must be read as one at scale Z.
 # Exits 0 only when every screen was recognised and showed what it must. The last line
 # reads "recognized=N/16 failed=M drawing=D mapped=K/16": N screens recognised as they must
 # be, M screens with any difference, D the drawings the reader took the scaled pages for, K
@@ -26,6 +28,12 @@ game_scale=()
 check_scale=()
 [ -n "${SCALE:-}" ] && game_scale=(--scale "$SCALE") && check_scale=(--scale "$SCALE")
 [ -n "${RENDER:-}" ] && game_scale+=(--render "$RENDER")
+page=848x600
+if [ -n "${ZOOM:-}" ]; then
+  game_scale+=(--zoom "$ZOOM")
+  check_scale=(--scale "$ZOOM")
+  page="$(echo "848 * $ZOOM / 1" | bc)x$(echo "600 * $ZOOM / 1" | bc)"
+fi
 render=${RENDER:-gpu}
 
 # The game started last; ended on any exit so that no window outlives the script.
@@ -64,7 +72,7 @@ for item in "${expectations[@]}"; do
   rm -f "$log"
   # The page area as Tarnby leaves it: 848 x 600 game pixels. The game ends itself after
   # 30 s should this script be stopped; it is ended as soon as it has been read.
-  spawn pid . wine "$game" --start "$name" --freeze --pos 0,0 --page 848x600 --duration 30 --log "$log" \
+  spawn pid . wine "$game" --start "$name" --freeze --pos 0,0 --page "$page" --duration 30 --log "$log" \
     --no-desktop-watch "${game_scale[@]}" >"$out/$name.out" 2>&1
   wait_for 30 grep -q '"ev":"window"' "$log"
   sleep 0.8
@@ -83,6 +91,7 @@ for item in "${expectations[@]}"; do
   scaled=1
   [ -z "${SCALE:-}" ] && grep -qx 'dpi=96' "$out/$name.probes" && scaled=0
   [ -n "${SCALE:-}" ] && [ "$(echo "$SCALE == 1" | bc)" = 1 ] && scaled=0
+  [ -n "${ZOOM:-}" ] && scaled=1
   drawing=$(sed -n 's/^drawing=//p' "$out/$name.probes")
   if [ "$scaled" = 1 ] && grep -qx 'drawing_decided=1' "$out/$name.probes"; then
     same=$(sed -n 's/^drawing_same=//p' "$out/$name.probes")

@@ -2,7 +2,8 @@
 // titles, a fake toolbar, and the page area (class "Chrome_RenderWidgetHostHWND") that shows
 // the game in its top-left 800 x 600 game pixels, takes the clicks and follows the window's
 // size. Like a browser it lays the page out in game pixels and shows each at s x s screen
-// pixels, s being the window's dpi / 96 (or --scale).
+// pixels, s being the window's dpi / 96 (or --scale); zoomed (--zoom Z), the game is drawn
+// at Z x s in a page area that keeps its size.
 #include <windows.h>
 // After windows.h:
 #include <shellapi.h>
@@ -73,7 +74,9 @@ class App {
         : instance_(instance),
           opt_(std::move(options)),
           game_(opt_.game, [this](const std::string& f) { log_.Write(Now(), f); }),
-          canvas_(800, 600) {
+          canvas_(800, 600),
+          render_(opt_.render),
+          zoom_(opt_.zoom) {
         toolbarBrush_ = ::CreateSolidBrush(RGB(53, 54, 58));
         tabBrush_ = ::CreateSolidBrush(RGB(88, 90, 96));
         addressBrush_ = ::CreateSolidBrush(RGB(240, 241, 244));
@@ -133,6 +136,21 @@ class App {
     // ---- Display scale ------------------------------------------------------------------
 
     bool Scaled() const { return scale_ != 1.0; }
+    bool Zoomed() const { return zoom_ != kNoZoom; }
+    // The page is drawn through the browser's drawing rather than copied pixel for pixel.
+    bool Drawn() const { return Scaled() || Zoomed(); }
+    // The game pixel under a screen pixel of the page area along an axis of `pageLength`
+    // screen pixels, as the page is drawn now.
+    int HitPixel(int screen, LONG pageLength) const {
+        if (!Zoomed()) return GamePixel(screen, scale_);
+        const int length = PageGameLength(static_cast<int>(pageLength), scale_);
+        return ZoomedGamePixel(screen, ZoomedScaleFor(scale_, zoom_, length));
+    }
+    RECT PageClient() const {
+        RECT r{0, 0, 1, 1};
+        if (page_) ::GetClientRect(page_, &r);
+        return r;
+    }
     // A page is never drawn smaller than at 96 dpi.
     double ScaleFor(UINT dpi) const {
         return opt_.scale > 0 ? opt_.scale : std::max(1.0, dpi / 96.0);
@@ -141,14 +159,18 @@ class App {
     int Px(int gamePixels) const { return static_cast<int>(std::lround(gamePixels * scale_)); }
     int ToolbarHeight() const { return Px(kToolbarHeight); }
 
-    // Written only when the page is scaled, so that at 100 % the log is as it always was.
+    // Written only when the page is scaled or zoomed, so that at 100 % the log is as it
+    // always was.
     std::string ScaleFields(bool withDpi) const {
-        if (!Scaled()) return "";
-        std::string f = ",\"scale\":" + Number(scale_);
-        if (withDpi)
-            f += ",\"dpi\":" + std::to_string(dpi_) + ",\"render\":\"" +
-                 std::string(tarnby::PageDrawingName(opt_.render)) + "\"";
+        std::string f;
+        if (Scaled()) f = ",\"scale\":" + Number(scale_);
+        if (Scaled() && withDpi) f += ",\"dpi\":" + std::to_string(dpi_);
+        if (Zoomed()) f += ",\"zoom\":" + Number(zoom_ / double{kNoZoom});
+        if (Drawn() && withDpi) f += ",\"render\":" + DrawingName();
         return f;
+    }
+    std::string DrawingName() const {
+        return JsonQuote(std::string(tarnby::PageDrawingName(render_)));
     }
 
     void SetScale(double scale) {
@@ -195,9 +217,9 @@ class App {
         Render();
     }
 
-    // Redraws the page's screen picture from the game picture (only when scaled).
+    // Redraws the page's screen picture from the game picture (only when drawn).
     void Rescale() {
-        if (!Scaled() || !page_) return;
+        if (!Drawn() || !page_) return;
         RECT client;
         ::GetClientRect(page_, &client);
         if (client.right <= 0 || client.bottom <= 0) return;
@@ -208,7 +230,7 @@ class App {
         canvas_.Sync();
         scaled_->Sync();
         scaler_.Draw({canvas_.Bits(), canvas_.Width(), canvas_.Height(), kPageColor}, scale_,
-                     opt_.render, scaled_->Bits(), scaled_->Width(), scaled_->Height());
+                     render_, scaled_->Bits(), scaled_->Width(), scaled_->Height(), zoom_);
     }
     void Log(const std::string& fields) { log_.Write(Now(), fields); }
 
@@ -344,7 +366,7 @@ class App {
                 HDC dc = ::BeginPaint(hwnd, &ps);
                 RECT client;
                 ::GetClientRect(hwnd, &client);
-                if (Scaled()) {
+                if (Drawn()) {
                     if (!scaled_ || scaled_->Width() != client.right ||
                         scaled_->Height() != client.bottom)
                         Rescale();
@@ -363,7 +385,7 @@ class App {
                 return 0;
             }
             case WM_SIZE:
-                if (Scaled()) {
+                if (Drawn()) {
                     Rescale();
                     ::InvalidateRect(hwnd, nullptr, FALSE);
                 }
@@ -387,11 +409,13 @@ class App {
     }
 
     // A point of the page area as the log gives it: the game pixel under the screen pixel's
-    // centre, and when scaled also the screen pixel (`px`, relative to the page area).
+    // centre, and when scaled or zoomed also the screen pixel (`px`, relative to the page
+    // area).
     std::string PointFields(int screenX, int screenY) const {
-        std::string f = "\"x\":" + std::to_string(GamePixel(screenX, scale_)) +
-                        ",\"y\":" + std::to_string(GamePixel(screenY, scale_));
-        if (Scaled())
+        const RECT page = PageClient();
+        std::string f = "\"x\":" + std::to_string(HitPixel(screenX, page.right)) +
+                        ",\"y\":" + std::to_string(HitPixel(screenY, page.bottom));
+        if (Drawn())
             f += ",\"px\":[" + std::to_string(screenX) + "," + std::to_string(screenY) + "]";
         return f;
     }
@@ -412,8 +436,9 @@ class App {
             return;
         }
         down_ = false;
-        int gx0 = GamePixel(downX_, scale_), gy0 = GamePixel(downY_, scale_);
-        int gx1 = GamePixel(x, scale_), gy1 = GamePixel(y, scale_);
+        const RECT page = PageClient();
+        int gx0 = HitPixel(downX_, page.right), gy0 = HitPixel(downY_, page.bottom);
+        int gx1 = HitPixel(x, page.right), gy1 = HitPixel(y, page.bottom);
         std::string before = game_.ScreenName();
         std::string hit = game_.Click(gx0, gy0, gx1, gy1, Now());
         ++clicks_;
@@ -421,7 +446,7 @@ class App {
         std::string fields = "\"ev\":\"click\"," + PointFields(downX_, downY_);
         if (gx1 != gx0 || gy1 != gy0)
             fields += ",\"up\":[" + std::to_string(gx1) + "," + std::to_string(gy1) + "]";
-        if (Scaled() && (x != downX_ || y != downY_))
+        if (Drawn() && (x != downX_ || y != downY_))
             fields += ",\"up_px\":[" + std::to_string(x) + "," + std::to_string(y) + "]";
         Log(fields + ",\"hit\":" + JsonQuote(hit) + ",\"screen\":" + JsonQuote(before));
         Tick();
@@ -529,6 +554,17 @@ class App {
             int x = 0, y = 0;
             if (std::sscanf(step.arg.c_str(), "%d,%d", &x, &y) == 2)
                 ::SetWindowPos(frame_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        } else if (a == "zoom" || a == "render") {
+            // As the browser does when its zoom or its drawing changes: the whole page
+            // is drawn again.
+            if (a == "zoom")
+                zoom_ = ParseZoom(step.arg);
+            else
+                render_ = tarnby::ParsePageDrawing(step.arg).value_or(render_);
+            scaler_.Forget();
+            Render();
+            Log("\"ev\":\"drawing\",\"zoom\":" + Number(zoom_ / double{kNoZoom}) +
+                ",\"render\":" + DrawingName());
         } else if (a == "quit") {
             Quit("script");
         }
@@ -620,6 +656,8 @@ class App {
     Canvas canvas_;                   // the game in game pixels
     std::unique_ptr<Canvas> scaled_;  // the page area's picture in screen pixels, when scaled
     PageScaler scaler_;
+    PageDrawing render_;  // how the page is drawn now (--render, then the script)
+    int zoom_;            // the browser's zoom now, in thousandths
     double scale_ = 1.0;
     UINT dpi_ = 96;
     HFONT toolbarFont_ = nullptr;  // when scaled; else the stock GUI font

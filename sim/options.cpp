@@ -1,6 +1,8 @@
 // Reading the practice game's command line (see options.h and README.md).
 #include "options.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -49,7 +51,49 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps) {
     return true;
 }
 
+// "gpu,software@30": the first drawing from the start, each next one from its time on
+// (as script steps render=R).
+bool ParseRender(const std::string& text, Options& o) {
+    std::size_t pos = 0;
+    bool first = true;
+    while (pos <= text.size()) {
+        std::size_t end = std::min(text.find(',', pos), text.size());
+        std::string item = text.substr(pos, end - pos);
+        pos = end + 1;
+        ScriptStep step;
+        auto at = item.find('@');
+        if (at != std::string::npos) {
+            char* stop = nullptr;
+            std::string when = item.substr(at + 1);
+            step.atSeconds = std::strtod(when.c_str(), &stop);
+            if (when.empty() || *stop != '\0' || step.atSeconds < 0) return false;
+            item.resize(at);
+        } else if (!first) {
+            return false;
+        }
+        auto drawing = tarnby::ParsePageDrawing(item);
+        if (!drawing) return false;
+        if (first && step.atSeconds == 0) {
+            o.render = *drawing;
+        } else {
+            step.action = "render";
+            step.arg = item;
+            o.script.push_back(step);
+        }
+        first = false;
+        if (end == text.size()) break;
+    }
+    return !first;
+}
+
 }  // namespace
+
+int ParseZoom(const std::string& text) {
+    char* end = nullptr;
+    const double z = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(z >= 0.25 && z <= 5)) return 0;
+    return static_cast<int>(std::lround(z * kNoZoom));
+}
 
 std::string Narrow(const std::wstring& s) {
     std::string out;
@@ -104,12 +148,10 @@ Options ParseOptions(const std::vector<std::wstring>& args) {
             if (hasValue && (v.empty() || *end != '\0' || o.scale < 1 || o.scale > 4))
                 o.error = "--scale takes 1 to 4";
         } else if (a == "--render") {
-            if (need()) {
-                if (auto drawing = tarnby::ParsePageDrawing(v))
-                    o.render = *drawing;
-                else
-                    o.error = "--render takes gpu, software, box or sharp";
-            }
+            if (need() && !ParseRender(v, o))
+                o.error = "--render takes gpu, software, box or sharp, then R@SECONDS,...";
+        } else if (a == "--zoom") {
+            if (need() && (o.zoom = ParseZoom(v)) == 0) o.error = "--zoom takes 0.25 to 5";
         } else if (a == "--seed") {
             if (need()) o.game.seed = std::strtoull(v.c_str(), nullptr, 10);
         } else if (a == "--speed") {
@@ -143,6 +185,17 @@ Options ParseOptions(const std::vector<std::wstring>& args) {
             o.error = "unknown option " + a;
         }
     }
+    for (const ScriptStep& step : o.script) {
+        if (!o.error.empty()) break;
+        if (step.action == "zoom" && ParseZoom(step.arg) == 0)
+            o.error = "zoom= takes 0.25 to 5";
+        else if (step.action == "render" && !tarnby::ParsePageDrawing(step.arg))
+            o.error = "render= takes gpu, software, box or sharp";
+    }
+    // --render's changes join the script's steps in the order of their times.
+    std::stable_sort(
+        o.script.begin(), o.script.end(),
+        [](const ScriptStep& a, const ScriptStep& b) { return a.atSeconds < b.atSeconds; });
     return o;
 }
 

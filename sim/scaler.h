@@ -5,6 +5,7 @@
 // on plain 32-bit pixel rows.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -17,6 +18,28 @@ using tarnby::PageDrawing;
 
 // The dpi a display scale stands for (1.5: 144).
 inline int ScaleDpi(double s) { return static_cast<int>(std::lround(s * 96)); }
+
+// The browser's zoom in thousandths: 1000 is 100 %, 1100 is 110 %.
+inline constexpr int kNoZoom = 1000;
+
+// The page's length in game pixels along an axis of `device` screen pixels at scale s.
+inline int PageGameLength(int device, double s) {
+    return std::max(1, static_cast<int>(std::lround(device * 96.0 / ScaleDpi(s))));
+}
+
+// A browser draws a page zoomed to Z as it draws one at a display scale of Z x s: each axis
+// of the page, `length` game pixels, stretched to round(length x Z x s) device pixels (as
+// engine/page_drawing.h stretches it at a display scale). Device pixels per game pixel along
+// the axis, as the exact fraction num / den (110 % at 96 dpi, 848 game pixels: 933 / 848).
+struct ZoomedScale {
+    std::int64_t num = 1, den = 1;
+};
+inline ZoomedScale ZoomedScaleFor(double s, int zoom, int length) {
+    const std::int64_t unit = std::int64_t{96} * kNoZoom;
+    return {(std::int64_t{length} * ScaleDpi(s) * zoom + unit / 2) / unit, length};
+}
+// The game pixel under a device pixel's centre along a zoomed axis: floor((X + 1/2) / scale).
+int ZoomedGamePixel(int screen, ZoomedScale f);
 
 // The screen pixel where game pixel g is read (its footprint's middle), and the game pixel
 // a screen pixel's centre lies in. At s = 1 both are the identity.
@@ -37,18 +60,22 @@ struct GamePicture {
 // It is drawn at dpi ScaleDpi(s) and measures outWidth x outHeight screen pixels, as many
 // game pixels as that comes to. Each call redraws only the screen pixels that the game
 // pixels changed since the last call reach, so `out` must still hold what the last call
-// drew there; a new size, scale, drawing or buffer (or Forget()) redraws everything.
+// drew there; a new size, scale, zoom, drawing or buffer (or Forget()) redraws everything.
+// At a zoom other than kNoZoom the page area keeps its size and the game is drawn at the
+// zoom times the scale in it, as a browser draws a zoomed page: the top-left of a larger
+// game, or a smaller game with the background beyond it. The drawing is the same model
+// (bilinear, area or nearest, rounded alike) at that scale, below 1 too.
 class PageScaler {
   public:
     void Draw(const GamePicture& in, double s, PageDrawing drawing, std::uint32_t* out,
-              int outWidth, int outHeight);
+              int outWidth, int outHeight, int zoom = kNoZoom);
     void Forget() { out_ = nullptr; }
 
   private:
     std::vector<std::uint32_t> page_;  // the page last drawn, in game pixels
     std::vector<std::uint32_t> next_;
     std::vector<std::uint32_t> area_;  // a redrawn part of the screen picture
-    int pageWidth_ = 0, pageHeight_ = 0, dpi_ = 0;
+    int pageWidth_ = 0, pageHeight_ = 0, dpi_ = 0, zoom_ = kNoZoom;
     PageDrawing drawing_ = PageDrawing::Gpu;
     const std::uint32_t* out_ = nullptr;
     int outWidth_ = 0, outHeight_ = 0;

@@ -33,6 +33,9 @@ CUE = (357, 42)
 PAUSE_LIMIT_MS = 150  # no click later than this after a pause
 MAX_NOTHING_SHARE = 0.15  # measured 4..11 %
 SYNC_KEY_BASE = 0x10000
+ZOOM_STATUS = "Zoom not 100 %"
+# A status shown when the page changed may stand until Tarnby's next look at the page.
+STATUS_SETTLE_MS = 2000
 # A break's countdown with Duration 1 (0.5 to 1.5 s); the card slot texts ("3:16") differ.
 COUNTDOWN = re.compile(r"^0:0\d$")
 
@@ -637,6 +640,7 @@ def desktop(run):
                "; ".join(f"({c['x']}, {c['y']}) {c.get('px', '')} on {c['screen']}, just "
                          f"outside {name}" for c, name in off[:5]))
     scaled_page(run, seg, layout)
+    drawing_switch(run, seg, layout)
     dpi = (first(seg.of("start")) or {}).get("dpi")
     if dpi:
         edge = [(c, straddled_edge(c, dpi)) for s in run.segments for c in s.clicks]
@@ -651,6 +655,93 @@ def desktop(run):
                    "inside the button" + (": " + "; ".join(
                        f"{c['px']} -> ({c['x']}, {c['y']}) {name}" for c, name in edge[:5])
                                           if edge else ""))
+
+
+def drawing_changes(seg):
+    """The game's scripted changes of its zoom or drawing: (game time, record)."""
+    return [(e["t"], e) for e in seg.of("drawing")] if seg else []
+
+
+def status_text(s):
+    """A status as compared here: any kind of space taken as a plain one."""
+    return re.sub(r"[\u00a0\u202f\u2009]", " ", s)
+
+
+def zoom(run):
+    """The page zoomed in the browser, then back at 100 %: while zoomed Tarnby presses
+    nothing on the page and shows "Zoom not 100 %"; at 100 % the status clears and play
+    goes on, every press on its target, a level played to its end."""
+    seg = run.segments[0] if run.segments else None
+    check_common(run)
+    if seg is None:
+        return
+    start = first(seg.of("start")) or {}
+    changes = drawing_changes(seg)
+    back = first(changes, lambda c: c[1].get("zoom") == 1)
+    run.expect(start.get("zoom", 1) != 1 and back is not None,
+               f"the game opened zoomed to {start.get('zoom')} and went back to 100 %",
+               json.dumps([c for _, c in changes]))
+    run.expect(seg.offset is not None, "the game's clock was lined up with the remote's")
+    if back is None or seg.offset is None:
+        return
+    back_t = back[0]
+    back_tick = seg.tick(back_t)
+    started = first(run.commands("start"))
+    run.expect(started is not None and back_tick - started >= 10000,
+               "Tarnby ran on the zoomed page for 10 s or more",
+               f"{(back_tick - started) / 1000:.1f} s" if started is not None else "not started")
+    # Judged by the game's own record: the click it handled, whatever the hook saw.
+    zoomed = [c for c in seg.clicks if c["t"] < back_t]
+    run.figure("presses_while_zoomed", len(zoomed))
+    run.expect(not zoomed, "no press on the page while it was zoomed",
+               "; ".join(f"({c['x']}, {c['y']}) {c['hit']} on {c['screen']} at {c['t']} ms"
+                         for c in zoomed[:5]))
+    statuses = [(t, status_text(s)) for t, s in run.statuses()]
+    said = [t for t, s in statuses if s == ZOOM_STATUS and (started or 0) <= t <= back_tick]
+    run.expect(bool(said), f"while zoomed the status said \"{ZOOM_STATUS}\"",
+               "statuses: " + " / ".join(sorted({s for t, s in statuses if t <= back_tick})))
+    late = [t - back_tick for t, s in statuses
+            if s == ZOOM_STATUS and t > back_tick + STATUS_SETTLE_MS]
+    cleared = first(statuses, lambda x: x[0] > back_tick and x[1] != ZOOM_STATUS)
+    run.expect(cleared is not None and not late, f"back at 100 % \"{ZOOM_STATUS}\" cleared",
+               (f"next status \"{cleared[1]}\" after {cleared[0] - back_tick} ms"
+                if cleared else "never") + (f"; shown again at +{late[:3]} ms" if late else ""))
+    after = [c for c in seg.clicks if c["t"] > back_t]
+    run.expect(bool(after), "back at 100 % Tarnby pressed again",
+               f"first press {after[0]['t'] - back_t} ms after" if after else "none")
+    ends = [e for e in seg.of("level_end") if e["t"] > back_t]
+    run.expect(len(ends) >= 1, "back at 100 % a level was played to its end",
+               f"{len(ends)} levels")
+    run.figure("levels", len(ends))
+    off = [(c, near_miss(c)) for c in seg.clicks]
+    off = [(c, name) for c, name in off if name]
+    run.figure("presses_off_target", len(off))
+    run.expect(not off, "every press landed inside its target's game pixels",
+               "; ".join(f"({c['x']}, {c['y']}) on {c['screen']}, just outside {name}"
+                         for c, name in off[:5]))
+
+
+def drawing_switch(run, seg, layout):
+    """A drawing switched mid-game (layout.json's "switch": the drawing it switched to):
+    the game drew the page that way from then on, and levels finished after it."""
+    want = layout.get("switch")
+    if not want or seg is None:
+        return
+    switched = first(drawing_changes(seg), lambda c: c[1].get("render") == want)
+    run.expect(switched is not None, f"the game switched its drawing to {want} mid-game",
+               json.dumps([c for _, c in drawing_changes(seg)]))
+    if switched is None:
+        return
+    after = [c for c in seg.clicks if c["t"] > switched[0]]
+    missed = sum(1 for c in after if c["hit"] == "nothing" or c["hit"].startswith("split:"))
+    run.figure("clicks_after_switch", len(after),
+               f"{len(after)} clicks after the switch, {missed} on nothing or split")
+    run.expect(bool(after), f"Tarnby pressed on after the switch to {want}",
+               f"the first press {(after[0]['t'] - switched[0]) / 1000:.1f} s after it"
+               if after else "no press after it")
+    ends = [e for e in seg.of("level_end") if e["t"] > switched[0]]
+    run.expect(len(ends) >= 1, f"levels finished after the switch to {want}",
+               f"{len(ends)} levels after {switched[0] / 1000:.1f} s")
 
 
 def scaled_page(run, seg, layout):
@@ -686,6 +777,7 @@ SCENARIOS = {
     "breaks": breaks,
     "window": window,
     "desktop": desktop,
+    "zoom": zoom,
 }
 
 

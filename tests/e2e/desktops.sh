@@ -5,11 +5,13 @@
 # gets a two-monitor display of its own (scripts/xorg-dual.sh) and a fresh Wine
 # server; the game is judged by check_log.py's "desktop" scenario.
 #   tests/e2e/desktops.sh [layout...]    default: right left drag
-#   a display scale: dpi-120, dpi-144, dpi-168, dpi-192 (one 2560 x 1600 monitor of Xvfb,
-#   the prefix's LogPixels set; the game draws its page at that scale as a browser with a
-#   graphics card does, exact bilinear); dpi-N-DRAWING draws it another way (software: the
-#   browser's software path, bilinear with the fraction cut to 1/16; box; sharp), e.g.
-#   dpi-144-software
+#   a display scale: dpi-120, dpi-144, dpi-168, dpi-192 (one 2560 x 1600 monitor of Xvfb),
+#   dpi-216, dpi-240 (one 3840 x 2160 monitor), the prefix's LogPixels set; the game draws
+#   its page at that scale as a browser with a graphics card does, exact bilinear;
+#   dpi-N-DRAWING draws it another way (software: the browser's software path, bilinear
+#   with the fraction cut to 1/16; box; sharp), e.g. dpi-144-software; dpi-N-switch draws
+#   it the GPU's way, then from $TARNBY_SWITCH_AT seconds (default 30) the software way, as
+#   a browser whose GPU process restarted, and plays 60 s after it
 # Build folder: $TARNBY_WIN_BUILD (default out/windows, built first as run.sh does);
 # folders under $TARNBY_E2E_DIR (default a new temp folder, kept); figures in
 # figures.jsonl there; $TARNBY_DESKTOPS_PLAY seconds of play per layout (default 70).
@@ -17,9 +19,10 @@ set -uo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${TARNBY_WIN_BUILD:-$repo/out/windows}"
 all=(right left drag)
-known=(right left drag dpi-120 dpi-144 dpi-168 dpi-192 dpi-144-software)
-# A display scale layout: dpi-<120|144|168|192>, optionally -<drawing of the scaled page>.
-dpi_layout='^dpi-(120|144|168|192)(-(gpu|software|box|sharp))?$'
+known=(right left drag dpi-120 dpi-144 dpi-168 dpi-192 dpi-216 dpi-240 dpi-144-software
+  dpi-144-switch)
+# A display scale layout: dpi-<120|...|240>, optionally -<drawing of the scaled page>.
+dpi_layout='^dpi-(120|144|168|192|216|240)(-(gpu|software|box|sharp|switch))?$'
 layouts=("$@")
 [ ${#layouts[@]} -eq 0 ] && layouts=("${all[@]}")
 for l in "${layouts[@]}"; do
@@ -27,6 +30,7 @@ for l in "${layouts[@]}"; do
     { echo "unknown layout $l (known: ${known[*]}, or dpi-N-DRAWING)" >&2; exit 2; }
 done
 play_seconds="${TARNBY_DESKTOPS_PLAY:-70}"
+switch_at="${TARNBY_SWITCH_AT:-30}"
 
 . "$repo/scripts/lib.sh"
 [ -n "${TARNBY_E2E_NO_BUILD:-}" ] && export TARNBY_NO_BUILD=1
@@ -48,12 +52,19 @@ on_exit_clean reset_dpi
 show_monitors() { xrandr --listmonitors 2>/dev/null | sed -n '2,$p' | sed 's/^/   X monitor: /'; }
 
 # One layout on a display of its own and a fresh Wine server: $1 right|left (a second
-# monitor there) or xvfb (one 2560 x 1600 monitor: at 192 dpi the page area alone is
-# 1696 x 1200), then what to do on it.
+# monitor there), xvfb (one 2560 x 1600 monitor: at 192 dpi the page area alone is
+# 1696 x 1200) or xvfb-4k (one 3840 x 2160 monitor: at 240 dpi the page area is
+# 2120 x 1500, the browser's window about 2140 x 1700), then what to do on it.
 on_display() {
   local side=$1
   shift
-  [ "$side" = xvfb ] && export TARNBY_SCREEN=2560x1600x24
+  case $side in
+    xvfb) export TARNBY_SCREEN=2560x1600x24 ;;
+    xvfb-4k)
+      export TARNBY_SCREEN=3840x2160x24
+      side=xvfb
+      ;;
+  esac
   env_up "$side" || { failed+=("display-$side"); return 1; }
   show_monitors
   "$@"
@@ -69,7 +80,8 @@ page_monitors() {
   local json
   json="{\"monitors\": [$(IFS=,; echo "${ranges[*]}")]"
   [ -n "${dpi:-}" ] && json+=", \"dpi\": $dpi"
-  [ -n "${render:-}" ] && json+=", \"render\": \"$render\""
+  [ -n "${render:-}" ] && json+=", \"render\": \"${render%%,*}\""
+  [ -n "${switch:-}" ] && json+=", \"switch\": \"$switch\""
   echo "$json}" >"$dir/layout.json"
 }
 
@@ -101,18 +113,25 @@ layout_drag() {
   check desktop drag
 }
 
-# A display scale on one monitor: Wine's LogPixels for the prefix ($1: 120, 144, 168, 192),
-# the game's page drawn at that scale the way the browser does ($2, the game's --render:
-# gpu, software, box or sharp). Tarnby reads the page through its model of that drawing.
+# A display scale on one monitor: Wine's LogPixels for the prefix ($1: 120 ... 240), the
+# game's page drawn at that scale the way the browser does ($2, the game's --render: gpu,
+# software, box or sharp; switch: gpu, then software from $switch_at s on, and 60 s of play
+# after that, time for a level or two). Tarnby reads the page through its model of that
+# drawing.
 layout_dpi() {
-  local dpi=$1 render=$2 name=$3
+  local dpi=$1 render=$2 name=$3 width=${4:-2560} play=$play_seconds switch=""
+  if [ "$render" = switch ]; then
+    render="gpu,software@$switch_at"
+    switch=software
+    play=$((play_seconds > switch_at + 60 ? play_seconds : switch_at + 60))
+  fi
   begin "$name" 100 1 0 0
-  page_monitors 0:2560
+  page_monitors "0:$width"
   set_dpi "$dpi"
   dpi_set=$dpi
   game "${GAME_ARGS[@]}" --pos 40,40 --render "$render"
-  tarnby $((play_seconds + 15))
-  sleep "$play_seconds"
+  tarnby $((play + 15))
+  sleep "$play"
   finish
   check desktop "$name"
   set_dpi 96
@@ -129,7 +148,11 @@ for l in "${layouts[@]}"; do
     drag) on_display right layout_drag ;;
     dpi-*)
       [[ $l =~ $dpi_layout ]]
-      on_display xvfb layout_dpi "${BASH_REMATCH[1]}" "${BASH_REMATCH[3]:-gpu}" "$l"
+      if [ "${BASH_REMATCH[1]}" -gt 192 ]; then
+        on_display xvfb-4k layout_dpi "${BASH_REMATCH[1]}" "${BASH_REMATCH[3]:-gpu}" "$l" 3840
+      else
+        on_display xvfb layout_dpi "${BASH_REMATCH[1]}" "${BASH_REMATCH[3]:-gpu}" "$l"
+      fi
       ;;
   esac
   took+=("$l $((SECONDS - t0))")

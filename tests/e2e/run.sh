@@ -4,14 +4,14 @@
 # scenario is judged by the game's event log and by what TarnbyRemote saw
 # (status line, mouse pointer, presses). See tests/e2e/README.md.
 #   tests/e2e/run.sh [scenario...]     default: all of them, in this order:
-#     world-class nine-replays replays-only pause breaks window
+#     world-class nine-replays replays-only pause breaks window zoom
 # Build folder: $TARNBY_WIN_BUILD (default out/windows, the "windows" preset's). Each scenario works in
 # its own folder under $TARNBY_E2E_DIR (default a new temp folder), which is
 # kept; its figures go to figures.jsonl there.
 set -uo pipefail
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${TARNBY_WIN_BUILD:-$repo/out/windows}"
-all=(world-class nine-replays replays-only pause breaks window)
+all=(world-class nine-replays replays-only pause breaks window zoom)
 scenarios=("$@")
 [ ${#scenarios[@]} -eq 0 ] && scenarios=("${all[@]}")
 for s in "${scenarios[@]}"; do
@@ -132,6 +132,20 @@ scenario_window() {
   sleep 5
   finish
   check window
+}
+
+# The page zoomed to 110 % in the browser (at 96 dpi) for the first 25 s: Tarnby presses
+# nothing and says why ("Zoom not 100 %"); then the zoom goes back to 100 % (Ctrl+0) and
+# Tarnby plays on: the status clears, presses land on their targets, a level finishes.
+scenario_zoom() {
+  begin zoom 100 1 0 0
+  game --seed 71 --start board-peaks --layout peaks --luck 100 --grey-replay 0 --speed 300 \
+    --page 848x600 --zoom 1.1 --script "25:zoom=1"
+  tarnby 100
+  wait_log '"ev":"drawing"' 1 60
+  sleep 35
+  finish
+  check zoom
 }
 
 started=$SECONDS

@@ -1,7 +1,8 @@
 // The real Tarnby.exe at the display scale of this Wine prefix (LogPixels;
-// tests/wine/dpi_run.sh runs these at 120, 144, 168 and 192 dpi, the normal suite at
-// 96): a client area of 128 x 32 design pixels scaled to the DPI, the whole
-// window on the primary screen at its top right, and the Speed editor inside it.
+// tests/wine/dpi_run.sh runs these at 120, 144, 168, 192, 216 and 240 dpi, the last two
+// on a 3840 x 2160 screen, the normal suite at 96): a client area of 128 x 32 design
+// pixels scaled to the DPI, the whole window on the primary screen at its top right, and
+// the Speed editor inside it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -28,6 +29,12 @@ class WineDisplayScale : public ::testing::Test {
         // dpi_run.sh says which scale it set; a prefix that did not take it fails here.
         if (const char* expected = std::getenv("TARNBY_EXPECT_DPI")) {
             ASSERT_EQ(dpi, std::atoi(expected)) << "the prefix's LogPixels did not take effect";
+        }
+        // And the screen it runs on ("3840x2160" for 225 and 250 %).
+        if (const char* expected = std::getenv("TARNBY_EXPECT_SCREEN")) {
+            const std::string shown = std::to_string(::GetSystemMetrics(SM_CXSCREEN)) + "x" +
+                                      std::to_string(::GetSystemMetrics(SM_CYSCREEN));
+            ASSERT_EQ(shown, expected) << "the virtual screen is not the size asked for";
         }
         ASSERT_TRUE(app.Start());
         window = app.WaitForReady();
