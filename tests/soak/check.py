@@ -62,8 +62,9 @@ ROWS = [("gdi", "GDI objects", 1), ("user", "USER objects", 1), ("handles", "ker
         ("working_set", "working set (MiB)", 1 / (1 << 20))]
 
 
-def judge(samples, warmup):
-    """Prints one line per counter; True when none leaks."""
+def judge(samples, warmup, verdicts=("ok", "FAIL")):
+    """Prints one line per counter, ending in verdicts[0] when it does not leak
+    and verdicts[1] when it does; True when none leaks."""
     after = [s for s in samples if s.get("alive") and s["t"] >= warmup]
     ok = True
     for key, name, scale in ROWS:
@@ -73,7 +74,7 @@ def judge(samples, warmup):
         print(f"  {name:20s} at start {fmt(samples[0][key] * scale):>7s}  after warm-up {fmt(after[0][key] * scale):>7s}  "
               f"min {fmt(min(s[key] for s in after) * scale):>7s}  max {fmt(max(s[key] for s in after) * scale):>7s}  "
               f"end {fmt(after[-1][key] * scale):>7s}  rise {rise:+.1f}  trend {trend:+.1f}  (slack {slack}) "
-              f"{'FAIL' if leaks else 'ok'}")
+              f"{verdicts[1] if leaks else verdicts[0]}")
         ok = ok and not leaks
     return ok
 
@@ -226,7 +227,7 @@ def selfleak(args):
             s[key] = before[key] + f * (during[key] - before[key])
         samples.append(s)
     print("the soak's judgement on the self-check's deliberate leak, spread over a minute after warm-up:")
-    judge(samples, 60)
+    judge(samples, 60, verdicts=("no leak: MISSED", "leak: seen"))
     missed = [name for key, name, scale in ROWS
               if not leak_trend([(s["t"], s[key] * scale) for s in samples if s["t"] >= 60],
                                 SLACK["working_set_mib"] if key == "working_set" else SLACK[key])[2]]
