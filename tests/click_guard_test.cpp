@@ -35,6 +35,13 @@ void Shift(FakeDesktop& desktop, WindowHandle window, int dx, int dy) {
     }
 }
 
+void Grow(FakeDesktop& desktop, WindowHandle window, int dw, int dh) {
+    for (WindowHandle w : {window, desktop.PageOf(window)}) {
+        Rect& r = desktop.Get(w).rect;
+        r = {r.left, r.top, r.right + dw, r.bottom + dh};
+    }
+}
+
 struct Fault {
     const char* name;
     std::function<void(FakeDesktop&, WindowHandle browser)> apply;
@@ -46,6 +53,18 @@ const Fault kFaults[] = {
     {"moved far", [](FakeDesktop& d, WindowHandle b) { Shift(d, b, 600, 0); }, false},
     // The target still lies on the page, but on another part of the game.
     {"moved a little", [](FakeDesktop& d, WindowHandle b) { Shift(d, b, 5, 0); }, false},
+    // Same corner, but the browser draws the page at another size (the user
+    // resized it, or it went to a monitor of another scale): the game is laid
+    // out afresh, and the target may be another part of it.
+    {"resized in place", [](FakeDesktop& d, WindowHandle b) { Grow(d, b, 40, 30); }, false},
+    // The change comes at the very last moment, as the pointer's place is read
+    // for the click: the page is checked after that, right before the press.
+    {"moved as the click begins",
+     [](FakeDesktop& d, WindowHandle b) { d.onCursorRead = [&d, b] { Shift(d, b, 5, 0); }; },
+     false},
+    {"resized as the click begins",
+     [](FakeDesktop& d, WindowHandle b) { d.onCursorRead = [&d, b] { Grow(d, b, 40, 30); }; },
+     false},
     {"minimised", [](FakeDesktop& d, WindowHandle b) { d.Get(b).minimized = true; }, false},
     {"closed", [](FakeDesktop& d, WindowHandle b) { d.Remove(b); }, false},
     {"covered at the target",
@@ -85,6 +104,25 @@ TEST(ClickGuard, ClickLandsOnlyWhileThePageIsStillThere) {
             EXPECT_EQ(clock.now, 1000);
         }
     }
+}
+
+// The page had already left the place the step was given before the step
+// aimed (and captured): nothing the step saw is where it would press.
+TEST(ClickGuard, PageElsewhereWhenTheStepBeganGetsNoClick) {
+    FakeClock clock;
+    FakeForm form{clock};
+    FakeDesktop desktop{clock};
+    ScriptedRandom random;
+    RunState run{form};
+    Services services{form, clock, run};
+    Clicks clicks{services, desktop, random};
+    const WindowHandle browser = desktop.AddBrowser(kGameWindowTitles[0], kBrowserRect, kPageOffset,
+                                                    {kPageWidth, kPageHeight});
+    run.Start(0);
+    Shift(desktop, browser, 5, 0);
+    clicks.AimAt(desktop.PageOf(browser), kPageAt);
+    EXPECT_FALSE(clicks.ClickAt(kPageAt.x + 400, kPageAt.y + 300, 0));
+    EXPECT_TRUE(desktop.clicks.empty());
 }
 
 // A step run on its own, with no page area known, clicks as before.
@@ -134,6 +172,9 @@ TEST(ClickGuard, BrowserChangedDuringAStepsWaitGetsNoClickOutsideItsPage) {
     };
     const Case cases[] = {
         {"moved", [](GuardedApp& a) { Shift(a.desktop, a.browser, 700, 300); }, 1, "Play"},
+        // The next tick puts the page back at its size before it plays on.
+        {"resized", [](GuardedApp& a) { Grow(a.desktop, a.browser, 40, 30); }, 0,
+         status::kResizing},
         {"minimised", [](GuardedApp& a) { a.desktop.Get(a.browser).minimized = true; }, 0,
          status::kGameMinimized},
         {"closed", [](GuardedApp& a) { a.desktop.Remove(a.browser); }, 0, status::kGameNotFound},

@@ -6,19 +6,32 @@
 
 namespace tarnby {
 
-// The step looked at the screen a few waits ago. Since then the user may have
-// moved, minimised, closed or covered the browser; a click now would land on
-// whatever took its place, so it is dropped and the next tick looks again.
+void Clicks::AimAt(WindowHandle page, Point origin) {
+    page_ = page;
+    seen_ = {};
+    if (page_ == kNoWindow) return;
+    Rect now;
+    if (desktop_.GetWindowRect(page_, now) && now.left == origin.x && now.top == origin.y) {
+        seen_ = now;
+    }
+}
+
+// The step looked at the screen a few waits ago. Since then the user or the
+// browser may have moved, resized, minimised, closed or covered the page; a
+// click now would land on whatever took its place, or on another part of the
+// game, so it is dropped and the next tick captures again. The rectangle is
+// read last: the less time between it and the press, the less can change.
 bool Clicks::PageStillUnder(Point target) {
     if (page_ == kNoWindow) return true;
-    Rect page;
-    return desktop_.WindowAt(target) == page_ && desktop_.GetWindowRect(page_, page) &&
-           page.left == origin_.x && page.top == origin_.y;
+    if (seen_.Width() <= 0 || desktop_.WindowAt(target) != page_) return false;
+    Rect now;
+    return desktop_.GetWindowRect(page_, now) && now == seen_;
 }
 
 bool Clicks::ClickAt(std::int32_t x, std::int32_t y, std::int32_t ms) {
-    if (!services_.IsRunning() || !PageStillUnder({x, y})) return false;
+    if (!services_.IsRunning()) return false;
     const Point back = desktop_.CursorPos();
+    if (!PageStillUnder({x, y})) return false;
     // Move, press, release and move back in one input call; each event carries
     // its own position, so a pointer moved in between cannot take the click elsewhere.
     desktop_.ClickAndReturn({x, y}, back);

@@ -31,17 +31,16 @@ class Clicks {
     Clicks& operator=(const Clicks&) = delete;
 
     // The page area this step's clicks are meant for, and where the step saw
-    // its top-left corner. 0 means none is known (a step run on its own, as in
-    // the engine's tests): clicks are then not checked against a window.
-    void AimAt(WindowHandle page, Point origin) {
-        page_ = page;
-        origin_ = origin;
-    }
+    // its top-left corner; its size is read here, before the step's capture.
+    // 0 means none is known (a step run on its own, as in the engine's tests):
+    // clicks are then not checked against a window.
+    void AimAt(WindowHandle page, Point origin);
 
     // Left-clicks screen point (x, y), puts the pointer back where it was, then
     // waits `ms` serving events (at least one pass). Does nothing at all while
     // play is stopped: no move, no click, no wait, no event pass. Nor when the
-    // page area is no longer under (x, y) where the step saw it. True when it clicked.
+    // page area is no longer under (x, y), or no longer has the origin and size
+    // the step's capture saw (read last, right before the press). True when it clicked.
     bool ClickAt(std::int32_t x, std::int32_t y, std::int32_t ms);
 
     // Announces the button, waits half a base delay, and clicks a random pixel
@@ -66,7 +65,9 @@ class Clicks {
     IDesktop& desktop_;
     IRandom& random_;
     WindowHandle page_ = 0;
-    Point origin_{};
+    // The page area's rectangle as the step saw it; empty when it could not be
+    // read where the step saw it, and then nothing is pressed this step.
+    Rect seen_{};
 };
 
 }  // namespace tarnby

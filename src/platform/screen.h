@@ -16,22 +16,33 @@ struct Frame {
     std::int32_t stride = 0;  // pixels per row
     // A frame can instead be read one call per pixel: the benchmark's baseline
     // reads a screen copy with GetPixel behind the very same engine decisions.
-    // Every real capture leaves these empty.
+    // Every real capture leaves these empty; they serve only a frame without pixels.
     Color (*readPixel)(const void* source, std::int32_t x, std::int32_t y) = nullptr;
     const void* source = nullptr;
 
     Color PixelAt(std::int64_t x, std::int64_t y) const {
-        if (x < area.left || y < area.top || x >= area.right || y >= area.bottom) {
+        // One unsigned compare per axis: a point left of or above the area
+        // wraps to a huge offset and fails the same test as one past its end.
+        // An area with no pixels (its far edge at or before its near one) has
+        // a width of 0 here.
+        const auto dx = static_cast<std::uint64_t>(x - area.left);
+        const auto dy = static_cast<std::uint64_t>(y - area.top);
+        const std::int64_t width = std::int64_t{area.right} - area.left;
+        const std::int64_t height = std::int64_t{area.bottom} - area.top;
+        if (dx >= static_cast<std::uint64_t>(width > 0 ? width : 0) ||
+            dy >= static_cast<std::uint64_t>(height > 0 ? height : 0)) {
             return kInvalidColor;
+        }
+        // The copy in memory first: every real capture reads this way.
+        if (pixels != nullptr) {
+            const std::uint32_t p =
+                pixels[dy * static_cast<std::size_t>(stride) + static_cast<std::size_t>(dx)];
+            return static_cast<Color>(((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu));
         }
         if (readPixel != nullptr) {
             return readPixel(source, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
         }
-        if (pixels == nullptr) return kInvalidColor;
-        const std::uint32_t p =
-            pixels[static_cast<std::size_t>(y - area.top) * static_cast<std::size_t>(stride) +
-                   static_cast<std::size_t>(x - area.left)];
-        return static_cast<Color>(((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu));
+        return kInvalidColor;
     }
 };
 

@@ -223,7 +223,10 @@ class FakeDesktop final : public IDesktop {
     bool MonitorWorkArea(WindowHandle window, Rect& work) override;
     bool RunsAboveOurIntegrity(WindowHandle window) override { return Get(window).elevated; }
 
-    Point CursorPos() override { return cursor; }
+    Point CursorPos() override {
+        if (onCursorRead) onCursorRead();
+        return cursor;
+    }
     void SetCursorPos(Point screen) override {
         cursor = screen;
         cursorMoves.push_back(screen);
@@ -240,6 +243,9 @@ class FakeDesktop final : public IDesktop {
     // Its rectangle cannot be read, as when the browser closes between two calls.
     WindowHandle failRectFor = 0;
     Point cursor{5, 5};
+    // Runs as the pointer's place is read, right before a click: a test's
+    // window change at the last moment.
+    std::function<void()> onCursorRead;
     bool ctrlDown = false;
     std::vector<Point> cursorMoves;
     std::vector<ClickRecord> clicks;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reads what a soak run left behind and says whether Tarnby held up.
 
-  check.py longrun SAMPLES GAME_LOG --warmup S     objects and memory flat after warm-up
+  check.py longrun SAMPLES --warmup S              objects and memory do not grow after warm-up
+  check.py selfleak SELFCHECK_OUT                  the same judgement calls SoakTool's deliberate leak a leak
   check.py game GAME_LOG [--clicks-after T ...]    no press outside the page; play went on
   check.py watch WATCH_LOG STATE_PREFIX STATUS     while the game was in that state the status said so
 
@@ -15,9 +16,10 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
 import window_changes  # noqa: E402
 
-# Allowed rise over the first sample after warm-up, and why:
-#  - GDI: a capture holds the screen DC (GetDC) for the blit; a sample taken in
-#    that moment counts it, and a timer-driven repaint may hold one more.
+# How far a count may rise over the run after warm-up, and why:
+#  - GDI: a capture holds the screen DC (GetDC) and its bitmap for the blit; a
+#    sample taken in that moment counts them, and a timer-driven repaint may
+#    hold one more.
 #  - USER: Tarnby creates no window after start-up; any new one is a leak.
 #  - kernel handles: the message wait and Wine's own per-call objects (a timer
 #    queue event, a wait for the server) come and go; a leak keeps growing past this.
@@ -25,6 +27,56 @@ import window_changes  # noqa: E402
 #    repaint; a leak of the smallest capture buffer (800 x 600 x 4 bytes, 1.8 MiB)
 #    a minute shows within a few minutes.
 SLACK = {"gdi": 2, "user": 0, "handles": 4, "working_set_mib": 4.0}
+
+
+def _median(values):
+    v = sorted(values)
+    n = len(v)
+    return v[n // 2] if n % 2 else (v[n // 2 - 1] + v[n // 2]) / 2
+
+
+def leak_trend(points, slack):
+    """Whether a count leaks over [(t, value), ...] taken after warm-up.
+
+    A leak is a count that grows over the run, so two measures of the whole
+    series judge it, never the highest single sample (one that catches a step
+    with its capture's objects in use is as high as a count gets, and harmless):
+      rise:  the level at the end over the level right after warm-up, each the
+             median of a few samples, so that one busy sample moves neither;
+      trend: the least-squares slope times the span of the series, what the
+             count grew by over the run as the line through every sample says.
+    Returns (rise, trend, leaks)."""
+    n = len(points)
+    k = max(1, min(5, n // 3))
+    values = [v for _, v in points]
+    rise = _median(values[-k:]) - _median(values[:k])
+    ts = [t for t, _ in points]
+    mt, mv = sum(ts) / n, sum(values) / n
+    sxx = sum((t - mt) ** 2 for t in ts)
+    slope = sum((t - mt) * (v - mv) for t, v in points) / sxx if sxx > 0 else 0.0
+    trend = slope * (ts[-1] - ts[0])
+    return rise, trend, rise > slack or trend > slack
+
+
+ROWS = [("gdi", "GDI objects", 1), ("user", "USER objects", 1), ("handles", "kernel handles", 1),
+        ("working_set", "working set (MiB)", 1 / (1 << 20))]
+
+
+def judge(samples, warmup, verdicts=("ok", "FAIL")):
+    """Prints one line per counter, ending in verdicts[0] when it does not leak
+    and verdicts[1] when it does; True when none leaks."""
+    after = [s for s in samples if s.get("alive") and s["t"] >= warmup]
+    ok = True
+    for key, name, scale in ROWS:
+        slack = SLACK["working_set_mib"] if key == "working_set" else SLACK[key]
+        rise, trend, leaks = leak_trend([(s["t"], s[key] * scale) for s in after], slack)
+        fmt = (lambda v: f"{v:.1f}") if key == "working_set" else (lambda v: f"{v:.0f}")
+        print(f"  {name:20s} at start {fmt(samples[0][key] * scale):>7s}  after warm-up {fmt(after[0][key] * scale):>7s}  "
+              f"min {fmt(min(s[key] for s in after) * scale):>7s}  max {fmt(max(s[key] for s in after) * scale):>7s}  "
+              f"end {fmt(after[-1][key] * scale):>7s}  rise {rise:+.1f}  trend {trend:+.1f}  (slack {slack}) "
+              f"{verdicts[1] if leaks else verdicts[0]}")
+        ok = ok and not leaks
+    return ok
 
 
 def read_lines(path):
@@ -56,24 +108,10 @@ def longrun(args):
         print(f"FAIL only {len(after)} samples after the {args.warmup} s warm-up")
         return 1
     first, last = after[0], after[-1]
-    mib = 1 / (1 << 20)
     print(f"samples: {len(samples)} over {samples[-1]['t']:.0f} s, every ~{(samples[-1]['t'] - samples[0]['t']) / max(1, len(samples) - 1):.1f} s; "
           f"warm-up {args.warmup} s")
     print(f"sources: gdi={first['gdi_source']} user={first['user_source']} handles={first['handles_source']}")
-    rows = [("gdi", "GDI objects", 1), ("user", "USER objects", 1), ("handles", "kernel handles", 1),
-            ("working_set", "working set (MiB)", mib)]
-    for key, name, scale in rows:
-        start = samples[0][key] * scale
-        base = first[key] * scale
-        peak = max(s[key] for s in after) * scale
-        low = min(s[key] for s in after) * scale
-        end = last[key] * scale
-        slack = SLACK["working_set_mib"] if key == "working_set" else SLACK[key]
-        good = peak - base <= slack and end - base <= slack
-        fmt = (lambda v: f"{v:.1f}") if key == "working_set" else (lambda v: f"{v:.0f}")
-        print(f"  {name:20s} at start {fmt(start):>7s}  after warm-up {fmt(base):>7s}  min {fmt(low):>7s}  "
-              f"max {fmt(peak):>7s}  end {fmt(end):>7s}  (slack {slack}) {'ok' if good else 'FAIL'}")
-        ok = ok and good
+    ok = judge(samples, args.warmup) and ok
     if args.json_out:
         with open(args.json_out, "w") as f:
             json.dump({"samples": len(samples), "seconds": samples[-1]["t"], "warmup": args.warmup,
@@ -166,6 +204,40 @@ def watch(args):
     return 0 if ok else 1
 
 
+def selfleak(args):
+    """The judgement above, on a run that leaks: the counts SoakTool's self-check
+    saw before and while it leaked, laid out as a run whose counts stay flat
+    through warm-up and then grow steadily to the leaked level. Passes when the
+    judgement calls every counter a leak."""
+    before = during = None
+    for line in open(args.selfcheck, encoding="utf-8", errors="replace"):
+        if line.startswith("before "):
+            before = json.loads(line[len("before "):])
+        elif line.startswith("during "):
+            during = json.loads(line[len("during "):])
+    if before is None or during is None:
+        print("FAIL the self-check printed no counts")
+        return 1
+    samples = []
+    for i in range(25):  # every 5 s: warm-up to 60 s, then 60 s of leaking
+        t = 5.0 * i
+        f = max(0.0, (t - 60) / 60)
+        s = {"t": t, "alive": True, "answers": True}
+        for key, _, _ in ROWS:
+            s[key] = before[key] + f * (during[key] - before[key])
+        samples.append(s)
+    print("the soak's judgement on the self-check's deliberate leak, spread over a minute after warm-up:")
+    judge(samples, 60, verdicts=("no leak: MISSED", "leak: seen"))
+    missed = [name for key, name, scale in ROWS
+              if not leak_trend([(s["t"], s[key] * scale) for s in samples if s["t"] >= 60],
+                                SLACK["working_set_mib"] if key == "working_set" else SLACK[key])[2]]
+    if missed:
+        print(f"FAIL the judgement missed the leak of {', '.join(missed)}")
+        return 1
+    print("every counter judged a leak: ok")
+    return 0
+
+
 def main():
     p = argparse.ArgumentParser()
     sub = p.add_subparsers(dest="cmd", required=True)
@@ -186,8 +258,10 @@ def main():
     w.add_argument("--min-seconds", type=float, default=1.5)
     w.add_argument("--grace", type=float, default=0.5)
     w.add_argument("--until", type=float, default=float("inf"))
+    sl = sub.add_parser("selfleak")
+    sl.add_argument("selfcheck")
     args = p.parse_args()
-    return {"longrun": longrun, "game": game, "watch": watch}[args.cmd](args)
+    return {"longrun": longrun, "game": game, "watch": watch, "selfleak": selfleak}[args.cmd](args)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,8 @@
 # Soak and fault tests of the real Tarnby.exe under Wine, against the practice game:
 #  - a long run: Tarnby plays for 10 minutes (2 with --quick) with breaks on while
 #    SoakTool samples its GDI objects, USER objects, kernel handles and working set;
-#    all must stay flat after warm-up, and the game must see no press outside its page;
+#    none may grow after warm-up (judged on the whole series: tests/soak/check.py),
+#    and the game must see no press outside its page;
 #  - faults survived, each a short scenario: the game window minimised, moved,
 #    resized, covered, closed and reopened in the middle of play; the screen
 #    resolution changed; the settings folder read-only and the settings file locked
@@ -168,6 +169,10 @@ scenario_selfcheck() {
   step "SoakTool sees a deliberate leak of GDI objects, windows, handles and memory"
   if tool self-check >"$out/selfcheck.txt"; then pass "$(grep -c seen "$out/selfcheck.txt") counters see the leak"
   else fail "SoakTool cannot see a leak:"; cat "$out/selfcheck.txt"; fi
+  step "The long run's judgement tells a leak from a busy sample, and calls the deliberate leak one"
+  if python3 "$root/tests/soak/test_check.py" >"$out/test_check.txt" 2>&1; then pass "leak judgement tests"
+  else fail "leak judgement tests:"; cat "$out/test_check.txt"; fi
+  expect $check selfleak "$out/selfcheck.txt"
 }
 
 scenario_longrun() {

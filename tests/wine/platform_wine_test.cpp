@@ -421,7 +421,7 @@ TEST(WinScreenCapture, AFailedCopyReadsInvalidEverywhereNeverTheOldPicture) {
             if (calls++ == failAt) return false;
             return ::BitBlt(dst, 0, dstY, width, rows, src, srcX, srcY, SRCCOPY) != 0;
         });
-    const Rect area{100, 80, 900, 680};  // 800 x 600: seven bands of 81 rows and one of 33
+    const Rect area{100, 80, 900, 680};  // 800 x 600: fifteen bands of 40 rows
     const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
     const int right = left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
     struct Case {
@@ -431,8 +431,8 @@ TEST(WinScreenCapture, AFailedCopyReadsInvalidEverywhereNeverTheOldPicture) {
     };
     const Case cases[] = {
         {"the first band fails", 0, area},
-        {"a middle band fails", 4, area},
-        {"the last band fails", 7, area},
+        {"a middle band fails", 7, area},
+        {"the last band fails", 14, area},
         {"the area lies wholly off the virtual screen", -1, Rect{right + 10, 80, right + 810, 680}},
     };
     for (const Case& c : cases) {

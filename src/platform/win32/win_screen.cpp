@@ -11,7 +11,7 @@ namespace tarnby::win32 {
 namespace {
 
 // The largest band of the screen copied by one BitBlt (see Capture).
-constexpr int kBandBytes = 256 * 1024;
+constexpr int kBandBytes = 128 * 1024;
 
 bool BitBltBand(HDC dst, int dstY, int width, int rows, HDC src, int srcX, int srcY) {
     return ::BitBlt(dst, 0, dstY, width, rows, src, srcX, srcY, SRCCOPY) != 0;
@@ -94,6 +94,8 @@ const Frame& WinScreenCapture::Capture(const Rect& area) {
         // screen through a buffer of the band's size, and one of more than
         // about half a megabyte comes fresh from the system every time. At
         // 800 x 600 that made one copy take ten times the CPU of eight bands.
+        // The band's buffer adds to the peak working set while playing, so
+        // bands are half that size again: fifteen for the game area.
         const int rowBytes = clipped.Width() * static_cast<int>(sizeof(std::uint32_t));
         const int bandRows = std::max(1, kBandBytes / rowBytes);
         copied = static_cast<bool>(screenDc);
