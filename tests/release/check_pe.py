@@ -195,9 +195,8 @@ def main():
         check(bool(manifest), "carries an application manifest")
     if manifest:
         check('level="asInvoker"' in manifest, "manifest: asInvoker")
-        # The themed common controls would load with all they bring in, about 3 MiB.
-        check('Microsoft.Windows.Common-Controls' not in manifest,
-              "manifest: no dependency on the common controls 6")
+        check('name="Microsoft.Windows.Common-Controls"' in manifest
+              and 'version="6.0.0.0"' in manifest, "manifest: common controls 6")
         check(re.search(r"<dpiAwareness[^>]*>\s*PerMonitorV2\s*,\s*PerMonitor\s*</dpiAwareness>",
                         manifest) is not None, "manifest: dpiAwareness PerMonitorV2, PerMonitor")
         check(re.search(r"<dpiAware[^>]*>\s*true/pm\s*</dpiAware>", manifest) is not None,
