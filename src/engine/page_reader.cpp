@@ -466,7 +466,8 @@ void PageReader::Begin(const Frame& frame, const GameMapping& map, WindowHandle 
         choice_ = {};
         for (auto& m : models_) m.reset();
         solvers_.reset();
-        rows_.clear();
+        rows_.reset();
+        rowsSize_ = 0;
         rowMark_.clear();
         judgeIn_ = 0;
     }
@@ -638,10 +639,11 @@ PageReader::Model& PageReader::ModelFor(PageDrawing drawing) {
 const std::uint32_t* PageReader::Row(std::int32_t y) {
     const Model& m = ModelFor(choice_.drawing);
     const std::int32_t width = key_.width;
-    if (rows_.size() != static_cast<std::size_t>(width) * key_.height) {
-        rows_.assign(static_cast<std::size_t>(width) * key_.height, 0);
+    if (rowsSize_ != static_cast<std::size_t>(width) * key_.height) {
+        rowsSize_ = static_cast<std::size_t>(width) * key_.height;
+        rows_.reset(new std::uint32_t[rowsSize_]);  // no zeros: a row is read only once made
     }
-    std::uint32_t* out = rows_.data() + static_cast<std::size_t>(y) * width;
+    std::uint32_t* out = rows_.get() + static_cast<std::size_t>(y) * width;
     if (rowMark_[y] == capture_) return out;
     rowMark_[y] = capture_;
 

@@ -131,9 +131,12 @@ class PageReader {
     int judgeIn_ = 0;      // captures to let pass before the page is judged again
     bool usable_ = false;  // the frame holds every device pixel of the game area
     DrawingChoice choice_;
-    std::unique_ptr<Model> models_[4];       // by drawing, made when first read
-    std::unique_ptr<Solvers> solvers_;       // the check's: one along the rows per drawing
-    std::vector<std::uint32_t> rows_;        // reconstructed game rows, 0x00RRGGBB words
+    std::unique_ptr<Model> models_[4];  // by drawing, made when first read
+    std::unique_ptr<Solvers> solvers_;  // the check's: one along the rows per drawing
+    // Reconstructed game rows, 0x00RRGGBB words. Left uninitialised: a step
+    // makes a few dozen of the 600 rows, and only the pages it writes are taken.
+    std::unique_ptr<std::uint32_t[]> rows_;
+    std::size_t rowsSize_ = 0;
     std::vector<std::uint32_t> rowMark_;     // capture number a row was last made for
     std::vector<std::uint32_t> localMark_;   // and was last read pixel by pixel in
     std::vector<std::uint32_t> localReads_;  // how many times, in that capture
