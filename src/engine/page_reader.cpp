@@ -243,11 +243,6 @@ std::uint32_t Rounded(PageDrawing drawing, const float channels[3]) {
     return word;
 }
 
-std::uint32_t ColorToWord(Color c) {
-    const auto p = static_cast<std::uint32_t>(c);
-    return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
-}
-
 std::int32_t EdgeSum(const std::vector<std::pair<std::int32_t, std::int32_t>>& rows) {
     std::int32_t edges = 0;
     for (const auto& row : rows) edges += row.first;
@@ -536,12 +531,6 @@ Color PageReader::MappedPixel(std::int32_t x, std::int32_t y) const {
                           map_.Origin().y + device(y, kPageHeight));
 }
 
-namespace {
-Color WordToColor(std::uint32_t p) {
-    return static_cast<Color>(((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu));
-}
-}  // namespace
-
 Color PageReader::PixelAt(std::int32_t x, std::int32_t y) {
     if (!Reconstructs() || x < 0 || y < 0 || x >= key_.width || y >= key_.height) {
         return MappedPixel(x, y);
@@ -556,9 +545,9 @@ Color PageReader::PixelAt(std::int32_t x, std::int32_t y) {
             localReads_[y] = 0;
         }
         ++localReads_[y];
-        return WordToColor(LocalPixel(m, x, y));
+        return ColorFromWord(LocalPixel(m, x, y));
     }
-    return WordToColor(Row(y)[x]);
+    return ColorFromWord(Row(y)[x]);
 }
 
 PageRead PageReader::ReadAs(PageDrawing drawing, std::int32_t x, std::int32_t y) {
@@ -569,8 +558,8 @@ PageRead PageReader::ReadAs(PageDrawing drawing, std::int32_t x, std::int32_t y)
     if (drawing == PageDrawing::Sharp) return {MappedPixel(x, y), true};
     const Model& m = ModelFor(drawing);
     const std::uint32_t word =
-        drawing == choice_.drawing ? ColorToWord(PixelAt(x, y)) : LocalPixel(m, x, y);
-    return {WordToColor(word), Pinned(m, x, y, word)};
+        drawing == choice_.drawing ? WordFromColor(PixelAt(x, y)) : LocalPixel(m, x, y);
+    return {ColorFromWord(word), Pinned(m, x, y, word)};
 }
 
 // The capture pins game pixel (x, y) to `word` when every device pixel that

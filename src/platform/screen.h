@@ -9,6 +9,15 @@
 
 namespace tarnby {
 
+// A 32-bit DIB word (B, G, R, X) as a colour with red in the low byte, and a
+// colour as such a word: the same swap of the outer bytes either way.
+constexpr Color ColorFromWord(std::uint32_t p) {
+    return static_cast<Color>(((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu));
+}
+constexpr std::uint32_t WordFromColor(Color c) {
+    return static_cast<std::uint32_t>(ColorFromWord(static_cast<std::uint32_t>(c)));
+}
+
 // Pixels are 32-bit B, G, R, X words, rows top-down, as a 32-bit DIB holds them.
 struct Frame {
     Rect area;  // screen rectangle the pixels cover
@@ -37,7 +46,7 @@ struct Frame {
         if (pixels != nullptr) {
             const std::uint32_t p =
                 pixels[dy * static_cast<std::size_t>(stride) + static_cast<std::size_t>(dx)];
-            return static_cast<Color>(((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu));
+            return ColorFromWord(p);
         }
         if (readPixel != nullptr) {
             return readPixel(source, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
