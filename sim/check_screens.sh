@@ -74,24 +74,29 @@ for item in "${expectations[@]}"; do
   # 30 s should this script be stopped; it is ended as soon as it has been read.
   spawn pid . wine "$game" --start "$name" --freeze --pos 0,0 --page "$page" --duration 30 --log "$log" \
     --no-desktop-watch "${game_scale[@]}" >"$out/$name.out" 2>&1
-  wait_for 30 grep -q '"ev":"window"' "$log"
+  # A loaded machine can take long to start a Wine program: wait for it as long as it takes,
+  # within reason (the game is fast when the machine is).
+  wait_for 120 grep -q '"ev":"window"' "$log" || echo "note: $name: the game showed no window in 120 s"
   sleep 0.8
   # Never pipe wine's output: its service processes keep the pipe open.
   timeout 30 wine "$check" "${check_scale[@]}" >"$out/$name.raw" 2>&1
   tr -d '\r' <"$out/$name.raw" >"$out/$name.probes"
   [ "${SHOTS:-1}" = 0 ] || timeout 20 import -window root "$out/$name.png" 2>/dev/null
   env_down
+  # The page is scaled unless the checker saw 96 dpi and no SCALE was given.
+  scaled=1
+  [ -z "${SCALE:-}" ] && grep -qx 'dpi=96' "$out/$name.probes" && scaled=0
+  [ -n "${SCALE:-}" ] && [ "$(echo "$SCALE == 1" | bc)" = 1 ] && scaled=0
+  [ -n "${ZOOM:-}" ] && scaled=1
+  # On a scaled page a marker pixel counts only where the capture pins its colour: the
+  # inside of each 4 x 4 marker (2 x 2 of its 16 pixels), not its edge.
+  [ "$scaled" = 1 ] && want="${want/marker_pixels_anywhere=128/marker_pixels_anywhere=32}"
   bad=""
   for kv in $want; do
     grep -qx -- "$kv" "$out/$name.probes" || bad="$bad $kv"
   done
   # Once a page has shown enough edges to tell, the reader must take it for the drawing the
-  # game used or one that draws the same pixels at this scale (the page is scaled unless
-  # the checker saw 96 dpi and no SCALE was given).
-  scaled=1
-  [ -z "${SCALE:-}" ] && grep -qx 'dpi=96' "$out/$name.probes" && scaled=0
-  [ -n "${SCALE:-}" ] && [ "$(echo "$SCALE == 1" | bc)" = 1 ] && scaled=0
-  [ -n "${ZOOM:-}" ] && scaled=1
+  # game used or one that draws the same pixels at this scale.
   drawing=$(sed -n 's/^drawing=//p' "$out/$name.probes")
   if [ "$scaled" = 1 ] && grep -qx 'drawing_decided=1' "$out/$name.probes"; then
     same=$(sed -n 's/^drawing_same=//p' "$out/$name.probes")

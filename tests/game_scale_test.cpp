@@ -314,6 +314,17 @@ TEST(GameScaleTest, FlatNearMissesAreToldExactlyAtEveryScale) {
     city.Speckle();
     PaintProbes(city, kCascadeHead[3].probes, kCascadeHead[3].probeCount);
     city.Patch(marker.x, marker.y, kMarkerColor, 2);
+    // A 4 x 4 marker as the game draws a level's pin (the grid point one pixel in
+    // from its corner), under a stem and a bright head: the least squares ring
+    // near such edges, but the marker's inside is still pinned to its colour.
+    const Point pin{400, 264};
+    for (int y = pin.y - 1; y < pin.y + 3; ++y)
+        for (int x = pin.x - 1; x < pin.x + 3; ++x) city.Set(x, y, kMarkerColor);
+    for (int y = pin.y - 13; y < pin.y - 1; ++y) {
+        city.Set(pin.x, y, Rgb(20, 60, 95));
+        city.Set(pin.x + 1, y, Rgb(20, 60, 95));
+    }
+    city.Patch(pin.x, pin.y - 19, Rgb(250, 250, 250), 5);
     for (const Block& b : decoys) city.Patch(b.at.x, b.at.y, kMarkerColor + (b.off << b.shift), 7);
     for (const Block& b : nearMisses)
         city.Patch(b.at.x, b.at.y, probeColor + (b.off << b.shift), 7);
@@ -329,8 +340,9 @@ TEST(GameScaleTest, FlatNearMissesAreToldExactlyAtEveryScale) {
                     if (view.Shows(x, y, kMarkerColor)) taken.push_back({x, y});
                 }
             }
-            ASSERT_EQ(taken.size(), 1u) << "first at " << taken[0].x << ", " << taken[0].y;
+            ASSERT_EQ(taken.size(), 2u) << "first at " << taken[0].x << ", " << taken[0].y;
             EXPECT_EQ(taken[0], marker);
+            EXPECT_EQ(taken[1], pin);
             for (const Block& b : nearMisses) {
                 EXPECT_EQ(view.Matches(Near(b.at.x, b.at.y, probeColor)), std::abs(b.off) < 7)
                     << b.off << " off at shift " << b.shift;

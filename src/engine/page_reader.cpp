@@ -557,19 +557,21 @@ PageRead PageReader::ReadAs(PageDrawing drawing, std::int32_t x, std::int32_t y)
     // Drawn sharp, the screen pixel under the game pixel's centre shows it alone.
     if (drawing == PageDrawing::Sharp) return {MappedPixel(x, y), true};
     const Model& m = ModelFor(drawing);
-    const std::uint32_t word =
-        drawing == choice_.drawing ? WordFromColor(PixelAt(x, y)) : LocalPixel(m, x, y);
-    return {ColorFromWord(word), Pinned(m, x, y, word)};
+    std::uint32_t word = 0;
+    if (Pinned(m, x, y, word)) return {ColorFromWord(word), true};
+    word = drawing == choice_.drawing ? WordFromColor(PixelAt(x, y)) : LocalPixel(m, x, y);
+    return {ColorFromWord(word), false};
 }
 
-// The capture pins game pixel (x, y) to `word` when every device pixel that
-// shows something of it shows exactly that colour (a flat area comes through
-// the browser's drawing unchanged, on every path), or when one of them shows
-// it alone and holds that colour.
-bool PageReader::Pinned(const Model& m, std::int32_t x, std::int32_t y, std::uint32_t word) const {
+// The capture pins game pixel (x, y) when every device pixel that shows
+// something of it holds one and the same colour (a flat area comes through the
+// browser's drawing unchanged, on every path), or when one of them shows it
+// alone: then `word` is that colour.
+bool PageReader::Pinned(const Model& m, std::int32_t x, std::int32_t y, std::uint32_t& word) const {
     const std::int32_t x0 = m.columnSpans.lo[x], x1 = m.columnSpans.hi[x];
     const std::int32_t y0 = m.rowSpans.lo[y], y1 = m.rowSpans.hi[y];
     if (x1 <= x0 || y1 <= y0) return false;
+    const std::uint32_t first = DeviceRow(frame_, map_, y0)[x0] & 0xFFFFFFu;
     bool flat = true;
     std::int32_t pureX = -1, pureY = -1;
     for (std::int32_t dx = x0; dx < x1; ++dx) {
@@ -581,11 +583,15 @@ bool PageReader::Pinned(const Model& m, std::int32_t x, std::int32_t y, std::uin
         if (t.first == y && t.w1 == 0) pureY = dy;
         const std::uint32_t* row = DeviceRow(frame_, map_, dy);
         for (std::int32_t dx = x0; dx < x1 && flat; ++dx)
-            flat = ((row[dx] ^ word) & 0xFFFFFFu) == 0;
+            flat = ((row[dx] ^ first) & 0xFFFFFFu) == 0;
     }
-    if (flat) return true;
-    return pureX >= 0 && pureY >= 0 &&
-           ((DeviceRow(frame_, map_, pureY)[pureX] ^ word) & 0xFFFFFFu) == 0;
+    if (flat) {
+        word = first;
+        return true;
+    }
+    if (pureX < 0 || pureY < 0) return false;
+    word = DeviceRow(frame_, map_, pureY)[pureX] & 0xFFFFFFu;
+    return true;
 }
 
 std::uint32_t PageReader::LocalPixel(const Model& m, std::int32_t x, std::int32_t y) const {

@@ -122,7 +122,7 @@ class PageReader {
     void Judge();
     std::uint32_t LocalPixel(const Model& m, std::int32_t x, std::int32_t y) const;
     const std::uint32_t* Row(std::int32_t y);
-    bool Pinned(const Model& m, std::int32_t x, std::int32_t y, std::uint32_t word) const;
+    bool Pinned(const Model& m, std::int32_t x, std::int32_t y, std::uint32_t& word) const;
 
     Frame frame_;
     GameMapping map_;
