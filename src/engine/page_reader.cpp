@@ -243,6 +243,14 @@ std::uint32_t Rounded(PageDrawing drawing, const float channels[3]) {
     return word;
 }
 
+bool WithinALevel(std::uint32_t a, std::uint32_t b) {
+    for (int k = 0; k < 24; k += 8) {
+        if (std::abs(static_cast<int>((a >> k) & 255) - static_cast<int>((b >> k) & 255)) > 1)
+            return false;
+    }
+    return true;
+}
+
 std::int32_t EdgeSum(const std::vector<std::pair<std::int32_t, std::int32_t>>& rows) {
     std::int32_t edges = 0;
     for (const auto& row : rows) edges += row.first;
@@ -557,10 +565,16 @@ PageRead PageReader::ReadAs(PageDrawing drawing, std::int32_t x, std::int32_t y)
     // Drawn sharp, the screen pixel under the game pixel's centre shows it alone.
     if (drawing == PageDrawing::Sharp) return {MappedPixel(x, y), true};
     const Model& m = ModelFor(drawing);
-    std::uint32_t word = 0;
-    if (Pinned(m, x, y, word)) return {ColorFromWord(word), true};
-    word = drawing == choice_.drawing ? WordFromColor(PixelAt(x, y)) : LocalPixel(m, x, y);
-    return {ColorFromWord(word), false};
+    const std::uint32_t solved =
+        drawing == choice_.drawing ? WordFromColor(PixelAt(x, y)) : LocalPixel(m, x, y);
+    // The capture's one colour stands only where the least squares agree with
+    // it to the level they can ring by: a model a column off the browser's
+    // (its software path strays so at 110 %) would pin the wrong pixel.
+    std::uint32_t pinned = 0;
+    if (Pinned(m, x, y, pinned) && WithinALevel(pinned, solved)) {
+        return {ColorFromWord(pinned), true};
+    }
+    return {ColorFromWord(solved), false};
 }
 
 // The capture pins game pixel (x, y) when every device pixel that shows
