@@ -334,8 +334,8 @@ bool KnownStatus(const std::string& s) {
     for (const char* t :
          {kBackToMap.text, status::kThreeStars, status::kReplayOnly, kEndContinue.text,
           status::kStats, kEndGameButton.text, status::kWhichLevel, kNextCityButton.text,
-          status::kNoLevels, status::kRandomLevel, status::kNoPile, status::kNoDraw,
-          kFirstClass.text, kJetWash.text, kDrawCard.text, status::kNoOpenCards}) {
+          status::kNoLevels, status::kRandomLevel, status::kNoPile, status::kZoomNot100,
+          status::kNoDraw, kFirstClass.text, kJetWash.text, kDrawCard.text, status::kNoOpenCards}) {
         if (s == t) return true;
     }
     const std::string replays = kReplay.text;
