@@ -89,9 +89,14 @@ for item in "${expectations[@]}"; do
   [ -n "${SCALE:-}" ] && [ "$(echo "$SCALE == 1" | bc)" = 1 ] && scaled=0
   [ -n "${ZOOM:-}" ] && scaled=1
   # On a scaled page a marker pixel counts only where the capture pins its colour: the
-  # inside of each 4 x 4 marker (2 x 2 of its 16 pixels), not its edge.
-  [ "$scaled" = 1 ] && want="${want/marker_pixels_anywhere=128/marker_pixels_anywhere=32}"
+  # inside of each 4 x 4 marker (2 x 2 of its 16 pixels), and an edge pixel only where a
+  # screen pixel shows it alone. So of the 8 markers' 128 pixels, 32 to 128, none outside.
   bad=""
+  if [ "$scaled" = 1 ] && [[ " $want " == *" marker_pixels_anywhere=128 "* ]]; then
+    want="${want/marker_pixels_anywhere=128/}"
+    n=$(sed -n 's/^marker_pixels_anywhere=//p' "$out/$name.probes")
+    [ -n "$n" ] && [ "$n" -ge 32 ] && [ "$n" -le 128 ] || bad="$bad marker_pixels_anywhere=32..128"
+  fi
   for kv in $want; do
     grep -qx -- "$kv" "$out/$name.probes" || bad="$bad $kv"
   done
