@@ -79,29 +79,34 @@ const Fault kFaults[] = {
      true},
 };
 
+// The clicks over the fakes, play running, with the game's browser on the desktop.
+struct ClickRig {
+    FakeClock clock;
+    FakeForm form{clock};
+    FakeDesktop desktop{clock};
+    ScriptedRandom random;
+    RunState run{form};
+    Services services{form, clock, run};
+    Clicks clicks{services, desktop, random};
+    WindowHandle browser = desktop.AddBrowser(kGameWindowTitles[0], kBrowserRect, kPageOffset,
+                                              {kPageWidth, kPageHeight});
+    ClickRig() { run.Start(0); }
+};
+
 TEST(ClickGuard, ClickLandsOnlyWhileThePageIsStillThere) {
     for (const Fault& fault : kFaults) {
         SCOPED_TRACE(fault.name);
-        FakeClock clock;
-        FakeForm form{clock};
-        FakeDesktop desktop{clock};
-        ScriptedRandom random;
-        RunState run{form};
-        Services services{form, clock, run};
-        Clicks clicks{services, desktop, random};
-        const WindowHandle browser = desktop.AddBrowser(kGameWindowTitles[0], kBrowserRect,
-                                                        kPageOffset, {kPageWidth, kPageHeight});
-        run.Start(0);
-        clicks.AimAt(desktop.PageOf(browser), kPageAt);
+        ClickRig r;
+        r.clicks.AimAt(r.desktop.PageOf(r.browser), kPageAt);
 
-        fault.apply(desktop, browser);
+        fault.apply(r.desktop, r.browser);
         const Point target{kPageAt.x + 400, kPageAt.y + 550};
-        EXPECT_EQ(clicks.ClickAt(target.x, target.y, 300), fault.clickLands);
-        EXPECT_EQ(desktop.clicks.size(), fault.clickLands ? 1u : 0u);
+        EXPECT_EQ(r.clicks.ClickAt(target.x, target.y, 300), fault.clickLands);
+        EXPECT_EQ(r.desktop.clicks.size(), fault.clickLands ? 1u : 0u);
         // A dropped click leaves the pointer alone and waits for nothing.
         if (!fault.clickLands) {
-            EXPECT_TRUE(desktop.cursorMoves.empty());
-            EXPECT_EQ(clock.now, 1000);
+            EXPECT_TRUE(r.desktop.cursorMoves.empty());
+            EXPECT_EQ(r.clock.now, 1000);
         }
     }
 }
@@ -109,35 +114,19 @@ TEST(ClickGuard, ClickLandsOnlyWhileThePageIsStillThere) {
 // The page had already left the place the step was given before the step
 // aimed (and captured): nothing the step saw is where it would press.
 TEST(ClickGuard, PageElsewhereWhenTheStepBeganGetsNoClick) {
-    FakeClock clock;
-    FakeForm form{clock};
-    FakeDesktop desktop{clock};
-    ScriptedRandom random;
-    RunState run{form};
-    Services services{form, clock, run};
-    Clicks clicks{services, desktop, random};
-    const WindowHandle browser = desktop.AddBrowser(kGameWindowTitles[0], kBrowserRect, kPageOffset,
-                                                    {kPageWidth, kPageHeight});
-    run.Start(0);
-    Shift(desktop, browser, 5, 0);
-    clicks.AimAt(desktop.PageOf(browser), kPageAt);
-    EXPECT_FALSE(clicks.ClickAt(kPageAt.x + 400, kPageAt.y + 300, 0));
-    EXPECT_TRUE(desktop.clicks.empty());
+    ClickRig r;
+    Shift(r.desktop, r.browser, 5, 0);
+    r.clicks.AimAt(r.desktop.PageOf(r.browser), kPageAt);
+    EXPECT_FALSE(r.clicks.ClickAt(kPageAt.x + 400, kPageAt.y + 300, 0));
+    EXPECT_TRUE(r.desktop.clicks.empty());
 }
 
 // A step run on its own, with no page area known, clicks as before.
 TEST(ClickGuard, WithoutAPageWindowClicksAreNotChecked) {
-    FakeClock clock;
-    FakeForm form{clock};
-    FakeDesktop desktop{clock};
-    ScriptedRandom random;
-    RunState run{form};
-    Services services{form, clock, run};
-    Clicks clicks{services, desktop, random};
-    run.Start(0);
-    clicks.AimAt(0, kPageAt);
-    EXPECT_TRUE(clicks.ClickAt(500, 650, 0));
-    EXPECT_EQ(desktop.clicks.size(), 1u);
+    ClickRig r;
+    r.clicks.AimAt(0, kPageAt);
+    EXPECT_TRUE(r.clicks.ClickAt(500, 650, 0));
+    EXPECT_EQ(r.desktop.clicks.size(), 1u);
 }
 
 // The whole program: the browser changes during the wait between the "Play"
