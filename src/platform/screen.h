@@ -33,9 +33,13 @@ struct Frame {
         // One unsigned compare per axis: a point left of or above the area
         // wraps to a huge offset and fails the same test as one past its end.
         // An area with no pixels (its far edge at or before its near one) has
-        // a width of 0 here.
-        const auto dx = static_cast<std::uint64_t>(x - area.left);
-        const auto dy = static_cast<std::uint64_t>(y - area.top);
+        // a width of 0 here. The offsets are taken in unsigned arithmetic, which
+        // wraps by definition: a point at the far end of the 64-bit range
+        // cannot overflow the subtraction.
+        const auto dx =
+            static_cast<std::uint64_t>(x) - static_cast<std::uint64_t>(std::int64_t{area.left});
+        const auto dy =
+            static_cast<std::uint64_t>(y) - static_cast<std::uint64_t>(std::int64_t{area.top});
         const std::int64_t width = std::int64_t{area.right} - area.left;
         const std::int64_t height = std::int64_t{area.bottom} - area.top;
         if (dx >= static_cast<std::uint64_t>(width > 0 ? width : 0) ||
