@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app_rig.h"
-#include "test_access.h"
 
 using namespace tarnby;
 
@@ -26,17 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fakes::FakeForm& form = app.form;
     fakes::FakeFiles& files = app.files;
 
-    const SettingsStore& s = Peek(main).Settings();
-    FUZZ_CHECK(s.Get(kSpeedSlot) <= 100);
-    FUZZ_CHECK(s.Get(kFrequencySlot) <= 100);
-    FUZZ_CHECK(s.Get(kDurationSlot) <= 100);
-    FUZZ_CHECK(s.Get(kWorldClassSlot) <= 1);
     FUZZ_CHECK(files.files[path] == original);
     FUZZ_CHECK(form.MenuEnabled(MenuId::Start) && form.MenuEnabled(MenuId::Options));
 
     main.OnMenu(MenuId::World);  // a change stores the whole block
     const std::vector<std::uint8_t>& saved = files.files[path];
     FUZZ_CHECK(saved.size() == 1024);
+    // The block as memory held it: each setting corrected into its range.
+    FUZZ_CHECK(saved[kSpeedSlot - 1] <= 100);
+    FUZZ_CHECK(saved[kFrequencySlot - 1] <= 100);
+    FUZZ_CHECK(saved[kDurationSlot - 1] <= 100);
+    FUZZ_CHECK(saved[kWorldClassSlot - 1] <= 1);
     for (std::size_t i = 0; i < saved.size(); ++i) {
         if (i == 919 || i == 240 || i == 241 || i == 247) continue;
         FUZZ_CHECK(saved[i] == (size == 1024 ? original[i] : 0xFF));

@@ -37,7 +37,8 @@ struct BasicAppRig {
     Screen screen;
     Random random;
     fakes::FakeFiles files;
-    Main main{{form, desktop, screen, clock, random, files}};
+    fakes::FakeSystem system;
+    Main main{{form, desktop, screen, clock, random, files, system}};
 
     template <class... ScreenArgs>
     explicit BasicAppRig(ScreenArgs&&... screenArgs)

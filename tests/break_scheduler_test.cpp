@@ -1,5 +1,7 @@
-// "Snoozy" breaks: their states and edges, the random lengths, the countdown,
-// the tick count's wrap-around, and breaks seen through the main tick.
+// "Snoozy" breaks: the turn each tick takes and its edges, the random lengths,
+// the countdown, the tick count's wrap-around, and breaks seen through the main
+// tick. The scheduler is watched through the status line, the colours and the
+// play events it notes.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,7 +9,6 @@
 #include <optional>
 
 #include "run_rig.h"
-#include "test_access.h"
 
 namespace tarnby {
 namespace {
@@ -20,6 +21,47 @@ long CountOf(const std::vector<std::string>& texts, const std::string& text) {
     return std::count(texts.begin(), texts.end(), text);
 }
 
+// The length noted with the last break that began.
+std::int32_t LastBreakMs(const fakes::PlayEventRecord& record) {
+    for (auto it = record.events.rbegin(); it != record.events.rend(); ++it) {
+        if (it->first == PlayEvent::BreakBegan) return it->second;
+    }
+    ADD_FAILURE() << "no break began";
+    return 0;
+}
+
+bool OnBreak(const fakes::PlayEventRecord& record) {
+    return record.Count(PlayEvent::BreakBegan) > record.Count(PlayEvent::BreakEnded);
+}
+
+TEST(BreakTurn, EachPlanTakesItsTurnWithStrictEdgesAcrossTheWrap) {
+    using Phase = BreakPlan::Phase;
+    struct Case {
+        Phase phase;
+        std::int32_t nowMinusAt;
+        BreakTurn turn;
+    };
+    const Case cases[] = {
+        {Phase::None, 0, BreakTurn::Schedule},         {Phase::Scheduled, -1, BreakTurn::Wait},
+        {Phase::Scheduled, 0, BreakTurn::Wait},        {Phase::Scheduled, 1, BreakTurn::Begin},
+        {Phase::OnBreak, -5000, BreakTurn::CountDown}, {Phase::OnBreak, 0, BreakTurn::CountDown},
+        {Phase::OnBreak, 1, BreakTurn::End},
+    };
+    // A plan's tick of exactly 0, and ticks on either side of both wraps.
+    const Tick ats[] = {0, INT32_MAX, INT32_MIN, -1, 1500};
+    for (const Case& c : cases) {
+        for (Tick at : ats) {
+            const Tick now = TickAdd(at, c.nowMinusAt);
+            EXPECT_EQ(NextBreakTurn({c.phase, at}, now, 1, 1), c.turn)
+                << static_cast<int>(c.phase) << " at " << at << " now " << now;
+            for (auto [frequency, duration] : {std::pair{0, 1}, {1, 0}, {0, 0}, {-1, 5}}) {
+                EXPECT_EQ(NextBreakTurn({c.phase, at}, now, frequency, duration), BreakTurn::Off)
+                    << "either level at 0 switches breaks off, whatever was planned";
+            }
+        }
+    }
+}
+
 TEST(BreakScheduler, EitherLevelZeroSwitchesBreaksOff) {
     const std::pair<std::uint8_t, std::uint8_t> levels[] = {
         {0, 0}, {0, 50}, {50, 0}, {0, 100}, {100, 0}};
@@ -30,10 +72,7 @@ TEST(BreakScheduler, EitherLevelZeroSwitchesBreaksOff) {
             EXPECT_TRUE(rig.breaks.BreakStep());
             rig.clock.Advance(100);
         }
-        EXPECT_FALSE(Peek(rig.breaks).Scheduled());
-        EXPECT_FALSE(Peek(rig.breaks).OnBreak());
-        EXPECT_EQ(Peek(rig.breaks).BreakStartTick(), 0);
-        EXPECT_EQ(Peek(rig.breaks).BreakEndTick(), 0);
+        EXPECT_TRUE(rig.record.events.empty());
         EXPECT_EQ(rig.random.draws, 0);
         EXPECT_TRUE(rig.form.statusHistory.empty());
     }
@@ -46,8 +85,8 @@ TEST(BreakScheduler, WalksThroughItsStatesWithStrictEdges) {
     rig.clock.now = 1000;
 
     EXPECT_TRUE(rig.breaks.BreakStep()) << "scheduling plays on in the same tick";
-    EXPECT_TRUE(Peek(rig.breaks).Scheduled());
-    EXPECT_EQ(Peek(rig.breaks).BreakStartTick(), 1500);
+    EXPECT_EQ(rig.random.draws, 1);
+    EXPECT_TRUE(rig.record.events.empty());
 
     rig.clock.now = 1500;
     EXPECT_TRUE(rig.breaks.BreakStep()) << "not at equality";
@@ -56,10 +95,8 @@ TEST(BreakScheduler, WalksThroughItsStatesWithStrictEdges) {
     EXPECT_EQ(rig.Status(), "Snoozy");
     EXPECT_EQ(rig.form.Background(), kBreakColor);
     EXPECT_EQ(rig.form.LabelTextColor(LabelId::Info), Rgb(255, 255, 255));
-    EXPECT_TRUE(Peek(rig.breaks).OnBreak());
-    EXPECT_FALSE(Peek(rig.breaks).Scheduled());
-    EXPECT_EQ(Peek(rig.breaks).BreakStartTick(), 0);
-    EXPECT_EQ(Peek(rig.breaks).BreakEndTick(), 2501);
+    using Noted = std::vector<std::pair<PlayEvent, std::int32_t>>;
+    EXPECT_EQ(rig.record.events, (Noted{{PlayEvent::BreakBegan, 1000}})) << "so it ends at 2501";
 
     rig.clock.now = 2501;
     EXPECT_FALSE(rig.breaks.BreakStep()) << "not at equality";
@@ -69,11 +106,13 @@ TEST(BreakScheduler, WalksThroughItsStatesWithStrictEdges) {
     EXPECT_EQ(rig.Status(), "");
     EXPECT_EQ(rig.form.Background(), kAfterBreakColor);
     EXPECT_EQ(rig.form.LabelTextColor(LabelId::Talk), Rgb(0, 0, 0));
-    EXPECT_FALSE(Peek(rig.breaks).OnBreak());
-    EXPECT_EQ(Peek(rig.breaks).BreakEndTick(), 0);
+    EXPECT_EQ(rig.record.events,
+              (Noted{{PlayEvent::BreakBegan, 1000}, {PlayEvent::BreakEnded, 0}}));
 
     EXPECT_TRUE(rig.breaks.BreakStep()) << "the next tick schedules the following break";
-    EXPECT_TRUE(Peek(rig.breaks).Scheduled());
+    EXPECT_EQ(rig.random.draws, 3);
+    rig.clock.now = 2503;
+    EXPECT_TRUE(rig.breaks.BreakStep()) << "and waits for it";
     EXPECT_EQ(rig.random.draws, 3);
 }
 
@@ -105,13 +144,15 @@ struct CountdownRig : RunRig {
         breaks.BreakStep();
         clock.Advance(501);
         breaks.BreakStep();
+        end = TickAdd(clock.now, LastBreakMs(record));
         form.statusHistory.clear();
     }
     std::string ShowAt(std::int32_t remaining) {
-        clock.now = TickAdd(Peek(breaks).BreakEndTick(), -remaining);
+        clock.now = TickAdd(end, -remaining);
         EXPECT_FALSE(breaks.BreakStep());
         return Status();
     }
+    Tick end = 0;
 };
 
 TEST(BreakScheduler, CountdownRoundsHalvesToEven) {
@@ -135,20 +176,24 @@ TEST(BreakScheduler, LongestBreakCountsDownFromHours) {
     rig.clock.Advance(501);
     rig.breaks.BreakStep();
     const Tick begun = rig.clock.now;
-    EXPECT_EQ(TickDiff(Peek(rig.breaks).BreakEndTick(), begun), 5398500);
+    ASSERT_EQ(LastBreakMs(rig.record), 5398500);
+    const Tick end = TickAdd(begun, 5398500);
 
     rig.clock.Advance(100);
     rig.breaks.BreakStep();
     EXPECT_EQ(rig.Status(), "1:29:58");
-    rig.clock.now = TickAdd(Peek(rig.breaks).BreakEndTick(), -3600500);
+    rig.clock.now = TickAdd(end, -3600500);
     rig.breaks.BreakStep();
     EXPECT_EQ(rig.Status(), "1:00:00");
-    rig.clock.now = TickAdd(Peek(rig.breaks).BreakEndTick(), -3599499);
+    rig.clock.now = TickAdd(end, -3599499);
     rig.breaks.BreakStep();
     EXPECT_EQ(rig.Status(), "59:59") << "the hour field goes below one hour";
+    rig.clock.now = TickAdd(begun, 5398500);
+    rig.breaks.BreakStep();
+    EXPECT_TRUE(OnBreak(rig.record)) << "not at equality";
     rig.clock.now = TickAdd(begun, 5398501);
     EXPECT_FALSE(rig.breaks.BreakStep());
-    EXPECT_FALSE(Peek(rig.breaks).OnBreak());
+    EXPECT_FALSE(OnBreak(rig.record));
 }
 
 // Ticks every 100 ms from `t0` (held as a 64-bit time so the expectations need
@@ -181,20 +226,17 @@ TEST(BreakScheduler, KeepsTimeAcrossTheWrapAround) {
         std::int64_t end = 0;
         for (std::int64_t v = c.t0; v < c.t0 + 5000 && !ended; v += 100) {
             rig.clock.now = static_cast<Tick>(static_cast<std::uint32_t>(v));
-            const bool wasOnBreak = Peek(rig.breaks).OnBreak();
+            const bool wasOnBreak = OnBreak(rig.record);
             const bool goOn = rig.breaks.BreakStep();
             if (v == c.t0) {
-                ASSERT_TRUE(Peek(rig.breaks).Scheduled());
-                EXPECT_EQ(Peek(rig.breaks).BreakStartTick(),
-                          static_cast<Tick>(static_cast<std::uint32_t>(start)));
+                ASSERT_EQ(rig.random.draws, 1) << "the break is scheduled";
                 continue;
             }
-            if (!begun && Peek(rig.breaks).OnBreak()) {
+            if (!begun && OnBreak(rig.record)) {
                 begun = v;
-                end = v + DrawBreakMs(c.rEnd, 1);
-                EXPECT_EQ(Peek(rig.breaks).BreakEndTick(),
-                          static_cast<Tick>(static_cast<std::uint32_t>(end)));
-            } else if (wasOnBreak && !Peek(rig.breaks).OnBreak()) {
+                end = v + LastBreakMs(rig.record);
+                EXPECT_EQ(LastBreakMs(rig.record), DrawBreakMs(c.rEnd, 1));
+            } else if (wasOnBreak && !OnBreak(rig.record)) {
                 ended = v;
             }
             EXPECT_EQ(goOn, !begun) << "at " << v;
@@ -214,21 +256,19 @@ TEST(BreakScheduler, StartInTheMiddleOfABreakClearsIt) {
     rig.AddGame(kGameWindowTitles[0], {100, 100});
     rig.driver.mnuStart_Click();
     rig.RunFor(800);
-    ASSERT_TRUE(Peek(rig.breaks).OnBreak());
+    ASSERT_TRUE(OnBreak(rig.record));
     ASSERT_EQ(rig.form.Background(), kBreakColor);
 
     rig.driver.mnuStart_Click();  // Pause
-    EXPECT_TRUE(Peek(rig.breaks).OnBreak()) << "Pause leaves the break alone";
     EXPECT_EQ(rig.form.Background(), kIdleColor);
     rig.driver.mnuStart_Click();  // Start
-    EXPECT_FALSE(Peek(rig.breaks).OnBreak());
-    EXPECT_FALSE(Peek(rig.breaks).Scheduled());
-    EXPECT_EQ(Peek(rig.breaks).BreakEndTick(), 0);
+    const int draws = rig.random.draws;
 
     const std::size_t played = rig.play.origins.size();
     rig.RunFor(100);
     EXPECT_EQ(rig.play.origins.size(), played + 1) << "the next tick plays";
-    EXPECT_TRUE(Peek(rig.breaks).Scheduled());
+    EXPECT_EQ(rig.random.draws, draws + 1) << "and schedules a new break";
+    EXPECT_EQ(rig.record.Count(PlayEvent::BreakEnded), 0) << "the cleared break never ends";
     EXPECT_EQ(rig.form.Background(), kIdleColor) << "the Pause colour stays until a break begins";
 }
 
@@ -270,7 +310,7 @@ TEST(BreakScheduler, PlayAndRestTakeTurnsThroughTheMainTick) {
     EXPECT_EQ(runs[0], 500) << "r = 0: the first break starts after exactly half a second";
     EXPECT_EQ(gaps[0], 800);
     EXPECT_EQ(CountOf(rig.form.statusHistory, "Snoozy"),
-              static_cast<long>(gaps.size()) + (Peek(rig.breaks).OnBreak() ? 1 : 0));
+              static_cast<long>(gaps.size()) + (OnBreak(rig.record) ? 1 : 0));
     EXPECT_TRUE(rig.Running()) << "a break never changes the run state";
     EXPECT_EQ(rig.Caption(), "0:30") << "the clock counts on through breaks";
 }

@@ -9,19 +9,15 @@
 
 #include "app_rig.h"
 #include "engine/game_screens.h"
+#include "fakes/service_fakes.h"
 #include "input/clicks.h"
 #include "services/status_texts.h"
-#include "test_access.h"
 
 namespace tarnby {
 namespace {
 
-using fakes::FakeClock;
 using fakes::FakeDesktop;
-using fakes::FakeFiles;
-using fakes::FakeForm;
 using fakes::FakeScreen;
-using fakes::ScriptedRandom;
 
 constexpr Point kPageAt{100, 100};
 constexpr Point kPageOffset{8, 85};  // the page area inside the browser window
@@ -80,13 +76,7 @@ const Fault kFaults[] = {
 };
 
 // The clicks over the fakes, play running, with the game's browser on the desktop.
-struct ClickRig {
-    FakeClock clock;
-    FakeForm form{clock};
-    FakeDesktop desktop{clock};
-    ScriptedRandom random;
-    RunState run{form};
-    Services services{form, clock, run};
+struct ClickRig : fakes::ServiceFakes {
     Clicks clicks{services, desktop, random};
     WindowHandle browser = desktop.AddBrowser(kGameWindowTitles[0], kBrowserRect, kPageOffset,
                                               {kPageWidth, kPageHeight});
@@ -136,10 +126,9 @@ struct GuardedApp : testing::AppRig {
     WindowHandle browser = 0;
 
     GuardedApp() : testing::AppRig(Size{1920, 1080}) {
+        // Speed 0, BaseDelay 250..749: a wait of 125..374 ms before each click.
+        files.files[testing::kSavPath] = testing::SettingsFileWith({{kSpeedSlot - 1, 0}});
         Start();
-        Peek(main).Settings().Set(
-            kSpeedSlot,
-            0);  // BaseDelay 250..749: a wait of 125..374 ms before each click
         browser = desktop.AddBrowser(kGameWindowTitles[0], kBrowserRect, kPageOffset,
                                      {kPageWidth, kPageHeight});
     }

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "engine/play_engine.h"
-#include "fakes/fake_platform.h"
-#include "services/services.h"
+#include "fakes/service_fakes.h"
 #include "settings/settings_store.h"
 
 namespace tarnby::testing {
@@ -18,13 +17,7 @@ inline constexpr float kAlmostOne = kLargestRandom;
 // What a play engine answers to, less its screen and random source: a virtual
 // clock (every wait ends at once), the form, a desktop that records clicks and
 // sends none, and the settings.
-struct EngineFakes {
-    fakes::FakeClock clock;
-    fakes::FakeForm form{clock};
-    fakes::FakeDesktop desktop{clock};
-    fakes::FakeFiles files;
-    RunState run{form};
-    Services services{form, clock, run};
+struct EngineFakes : fakes::ServiceFakes {
     SettingsStore settings{files};
 
     void Set(std::uint8_t speed, bool worldClass) {

@@ -61,7 +61,7 @@ TEST(GuideFactsTest, PageAreaSizesAreThoseTarnbyResizesTo) {
 }
 
 TEST(GuideFactsTest, CtrlIsLookedAtAsOftenAsTheGuideSays) {
-    const int pollMs = kTimerIntervalMs[static_cast<int>(TimerId::Timer4)];
+    const int pollMs = kCtrlPollMs;
     EXPECT_NE(ReadText("docs/user-guide.md").find("every " + std::to_string(pollMs) + " ms"),
               std::string::npos);
 }

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "run_rig.h"
-#include "test_access.h"
 
 namespace tarnby {
 namespace {
@@ -27,7 +26,6 @@ TEST(ElapsedClock, CountsOnAcrossPauses) {
     rig.driver.mnuStart_Click();
     rig.RunFor(10000);  // stopped time does not count
     EXPECT_EQ(rig.Caption(), "&Start");
-    EXPECT_EQ(Peek(rig.driver).ElapsedSeconds(), 75);
 
     rig.driver.mnuStart_Click();
     EXPECT_EQ(rig.Caption(), "1:15") << "at once";
@@ -42,13 +40,14 @@ TEST(ElapsedClock, TickWhileStoppedOnlySwitchesTimersOff) {
     rig.form.SetTimerEnabled(TimerId::Timer3, true);
     rig.form.SetTimerEnabled(TimerId::Timer4, true);
     rig.form.SetTimerEnabled(TimerId::Timer1, true);
-    rig.driver.Timer3_Timer();
+    rig.form.RunUntilFired(TimerId::Timer3);
     EXPECT_FALSE(rig.form.TimerEnabled(TimerId::Timer3));
     EXPECT_FALSE(rig.form.TimerEnabled(TimerId::Timer4));
     EXPECT_TRUE(rig.form.TimerEnabled(TimerId::Timer1));
     EXPECT_EQ(rig.Caption(), "&Start");
-    EXPECT_EQ(Peek(rig.driver).ElapsedSeconds(), 0);
     EXPECT_TRUE(rig.form.statusHistory.empty());
+    rig.driver.mnuStart_Click();
+    EXPECT_EQ(rig.Caption(), "0:00") << "the stopped tick counted nothing";
 }
 
 TEST(CtrlHotKey, HeldForSecondsPausesOnceAndNeverStarts) {
@@ -63,8 +62,10 @@ TEST(CtrlHotKey, HeldForSecondsPausesOnceAndNeverStarts) {
     EXPECT_FALSE(rig.form.TimerEnabled(TimerId::Timer4));
 
     // Even a poll that arrives after the pause (a queued timer message) must not start play.
-    rig.driver.Timer4_Timer();
+    rig.form.SetTimerEnabled(TimerId::Timer4, true);
+    rig.form.RunUntilFired(TimerId::Timer4);
     EXPECT_FALSE(rig.Running());
+    rig.form.SetTimerEnabled(TimerId::Timer4, false);
 
     // Choosing Start with Ctrl still held: play starts, and the next poll pauses it.
     rig.driver.mnuStart_Click();

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "fakes/fake_platform.h"
+#include "fakes/service_fakes.h"
 #include "input/clicks.h"
 #include "input/pacing.h"
 
@@ -16,13 +16,7 @@ StepPace Pace(Point origin, std::int32_t baseDelay, int dpi = kBaseDpi) {
     return {GameMapping(origin, dpi), baseDelay};
 }
 
-struct ClickRig {
-    fakes::FakeClock clock;
-    fakes::FakeForm form{clock};
-    fakes::FakeDesktop desktop{clock};
-    fakes::ScriptedRandom random;
-    RunState run{form};
-    Services services{form, clock, run};
+struct ClickRig : fakes::ServiceFakes {
     Clicks clicks{services, desktop, random};
 
     ClickRig() { Run(); }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -18,7 +19,6 @@
 #include "engine/game_screens.h"
 #include "platform/twister_random.h"
 #include "status_match.h"
-#include "test_access.h"
 
 // The heap is measured in bytes held through operator new. Under
 // AddressSanitizer its own count is exact; otherwise this file counts them
@@ -197,6 +197,20 @@ struct LongRun : testing::BasicAppRig<RandomFrames, TwisterRandom> {
 
 // The longest one play step can take at Speed 50 (base delays up to 374 ms):
 // "3 stars?" waits half a base, then base + 5000 and 1000 more.
+// The seconds of a clock text, "m:ss" or "h:mm:ss".
+std::int32_t ClockSeconds(const std::string& clock) {
+    std::int32_t seconds = 0, field = 0;
+    for (const char c : clock) {
+        if (c == ':') {
+            seconds = (seconds + field) * 60;
+            field = 0;
+        } else {
+            field = field * 10 + (c - '0');
+        }
+    }
+    return seconds + field;
+}
+
 constexpr std::int32_t kLongestStepMs = 187 + 374 + 5000 + 1000 + 1;
 constexpr std::int32_t kTickMs = 100;
 constexpr std::int32_t kHourMs = 3600 * 1000;
@@ -216,12 +230,15 @@ TEST(LongRun, HoursOfPlayWithBreaksStayFlatAndOnTime) {
     run.desktop.AddBrowser(kGameWindowTitles[0],
                            {kPageAt.x - 8, kPageAt.y - 85, kPageAt.x + 848 + 8, kPageAt.y + 610},
                            {8, 85}, {kPageWidth, kPageHeight});
-    Main& main = run.main;
+    // The settings file as the user left it. (Written through the store's own
+    // call: this file's replaced operator new makes GCC flag an inlined map insert.)
+    const std::vector<std::uint8_t> saved =
+        testing::SettingsFileWith({{kSpeedSlot - 1, 50},
+                                   {kWorldClassSlot - 1, 1},
+                                   {kFrequencySlot - 1, kFrequency},
+                                   {kDurationSlot - 1, kDuration}});
+    ASSERT_TRUE(run.files.ReplaceAtomically(testing::kSavPath, saved.data(), saved.size()));
     run.Start();
-    Peek(main).Settings().Set(kSpeedSlot, 50);
-    Peek(main).Settings().Set(kWorldClassSlot, 1);
-    Peek(main).Settings().Set(kFrequencySlot, kFrequency);
-    Peek(main).Settings().Set(kDurationSlot, kDuration);
 
     // Every hour: play 58 minutes, pause for 2, start again (whole seconds apart).
     const Tick t0 = run.clock.now;
@@ -241,8 +258,9 @@ TEST(LongRun, HoursOfPlayWithBreaksStayFlatAndOnTime) {
     std::vector<std::int64_t> heap;  // in use at each hour's end
     heap.reserve(hours);
     long steps = 0;
-    const RunDriver& driver = Peek(main).Driver();
-    const BreakScheduler& br = Peek(main).Breaks();
+    // A break shows in the window's colour: black from its start to its end,
+    // or until Pause gives the idle colour.
+    const auto onBreak = [&run] { return run.form.Background() == kBreakColor; };
 
     const Tick end = TickAdd(t0, hours * kHourMs);
     for (int h = 1; h <= hours; ++h) {
@@ -250,7 +268,7 @@ TEST(LongRun, HoursOfPlayWithBreaksStayFlatAndOnTime) {
         for (;;) {
             const Tick before = run.clock.now;
             const bool wasRunning = run.Running();
-            const bool wasScheduled = Peek(br).Scheduled(), wasOnBreak = Peek(br).OnBreak();
+            const bool wasOnBreak = onBreak();
             const long capturesBefore = run.screen.captures;
             run.form.PumpEvents();
             steps += run.screen.captures - capturesBefore;
@@ -263,32 +281,27 @@ TEST(LongRun, HoursOfPlayWithBreaksStayFlatAndOnTime) {
             if (!wasRunning && isRunning) {
                 breakEndedSinceStart = false;
             } else if (wasRunning && !isRunning) {
-                const std::int32_t counted = Peek(driver).ElapsedSeconds() - elapsedAtPause;
+                // The Start menu's last clock before Pause gave it its caption back.
+                const std::int32_t elapsed =
+                    ClockSeconds(run.form.PreviousMenuCaption(MenuId::Start));
+                const std::int32_t counted = elapsed - elapsedAtPause;
                 EXPECT_GE(counted, kPlayMs / 1000 - 1);
                 EXPECT_LE(counted, kPlayMs / 1000);
                 EXPECT_EQ(run.form.LabelText(LabelId::Info), status::kPaused);
-                elapsedAtPause = Peek(driver).ElapsedSeconds();
+                elapsedAtPause = elapsed;
                 ++stretches;
             }
             if (isRunning) {
-                ASSERT_EQ(run.form.MenuCaption(MenuId::Start),
-                          SecondsToClock(Peek(driver).ElapsedSeconds()));
+                const std::string clock = run.form.MenuCaption(MenuId::Start);
+                ASSERT_EQ(SecondsToClock(ClockSeconds(clock)), clock);
             }
 
             // Breaks: drawn within [F/2, 3F/2] and [D/2, 3D/2], begun and ended on the first tick
             // after.
-            if (isRunning && !wasScheduled && Peek(br).Scheduled()) {
-                const std::int32_t wait = TickDiff(Peek(br).BreakStartTick(), before);
-                EXPECT_GE(wait, f / 2);
-                EXPECT_LE(wait, f / 2 + f);
-            }
-            if (!wasOnBreak && Peek(br).OnBreak()) {
+            if (!wasOnBreak && onBreak()) {
                 ++breaks;
                 breakBegun = before;
                 clicksAtBreak = run.desktop.clicks.size();
-                const std::int32_t length = TickDiff(Peek(br).BreakEndTick(), before);
-                EXPECT_GE(length, d / 2);
-                EXPECT_LE(length, d / 2 + d);
                 if (breakEndedSinceStart) {
                     // The next tick after a break schedules the wait; a step may hold the tick that
                     // begins it.
@@ -298,7 +311,7 @@ TEST(LongRun, HoursOfPlayWithBreaksStayFlatAndOnTime) {
                     ++gapsChecked;
                 }
             }
-            if (wasOnBreak && !Peek(br).OnBreak() && isRunning && wasRunning) {
+            if (wasOnBreak && !onBreak() && isRunning && wasRunning) {
                 const std::int32_t length = TickDiff(before, breakBegun);
                 EXPECT_GT(length, d / 2);
                 EXPECT_LE(length, d / 2 + d + kTickMs);
@@ -307,20 +320,24 @@ TEST(LongRun, HoursOfPlayWithBreaksStayFlatAndOnTime) {
                 breakEndedSinceStart = true;
             }
 
-            const std::int16_t replays = Peek(Peek(main).Engine()).ReplayCount();
-            ASSERT_TRUE(replays >= 0 && replays <= 1000) << replays;
-
             const std::int32_t left = TickDiff(until, run.clock.now);
             if (left <= 0) break;
             run.form.WaitForEvent(left);
         }
 
         // The fakes' own records are the test's, not the program's: check and drop them.
-        for (const std::string& s : run.form.statusHistory)
+        for (const std::string& s : run.form.statusHistory) {
             ASSERT_TRUE(testing::IsKnownStatus(s)) << "'" << s << "'";
+            // The replays left: the count the engine keeps stays within 0..1000.
+            if (s.rfind(status::kReplaysLeft, 0) == 0) {
+                const int left = std::atoi(s.c_str() + std::strlen(status::kReplaysLeft));
+                ASSERT_TRUE(left <= screens::kReplaysBeforeMap &&
+                            left >= screens::kReplaysBeforeMap - 1000)
+                    << s;
+            }
+        }
         const Rect page{kPageAt.x, kPageAt.y, kPageAt.x + kPageWidth, kPageAt.y + kPageHeight};
         for (const fakes::ClickRecord& c : run.desktop.clicks) ASSERT_TRUE(page.Contains(c.at));
-        ASSERT_EQ(Peek(driver).GameOrigin(), kPageAt);
         std::vector<std::string>().swap(run.form.statusHistory);
         std::vector<fakes::ClickRecord>().swap(run.desktop.clicks);
         std::vector<Point>().swap(run.desktop.cursorMoves);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app_rig.h"
-#include "test_access.h"
 
 namespace tarnby {
 namespace {
@@ -60,7 +59,6 @@ TEST(OptionsEditorTest, OpeningShowsTheStoredLevelAndGrowsTheWindow) {
         const Rect before = app.form.Bounds();
         app.main.OnMenu(c.menu);
 
-        EXPECT_EQ(Peek(Peek(app.main).Options()).EditedSlot(), c.slot);
         EXPECT_EQ(app.form.ScrollValue(), c.stored);
         EXPECT_TRUE(app.form.ScrollEnabled());
         EXPECT_EQ(app.Status(), c.status);
@@ -83,6 +81,13 @@ TEST(OptionsEditorTest, OpeningShowsTheStoredLevelAndGrowsTheWindow) {
         EXPECT_EQ(after.right, before.right);
         EXPECT_EQ(after.Height(), before.Height() + h + 50);
         EXPECT_EQ(app.files.replaces, 0) << "opening stores nothing";
+
+        // The editor edits the option's own cell.
+        const std::uint8_t moved = c.stored == 0 ? 1 : c.stored - 1;
+        app.form.UserScrollsTo(moved);
+        app.main.OnMenu(MenuId::Save);
+        EXPECT_EQ(app.SavedFile()[c.offset], moved);
+        EXPECT_EQ(c.slot, c.offset + 1);
     }
 }
 
@@ -137,7 +142,6 @@ TEST(OptionsEditorTest, SaveWithoutMovingStillRewritesAndReports) {
 
         EXPECT_EQ(app.files.replaces, 1);
         ASSERT_EQ(app.SavedFile().size(), 1024u);
-        EXPECT_EQ(app.SavedFile()[c.slot - 1], Peek(app.main).Settings().Get(c.slot));
         // The corrected defaults reach the file with the first save; the rest stays 0xFF.
         EXPECT_EQ(app.SavedFile()[919], 90);
         EXPECT_EQ(app.SavedFile()[240], 0);
@@ -191,7 +195,6 @@ TEST(OptionsEditorTest, FailedSaveKeepsTheLevelInMemoryAndSaysSo) {
     app.main.OnMenu(MenuId::Save);
 
     EXPECT_EQ(app.Status(), "Settings not saved");
-    EXPECT_EQ(Peek(app.main).Settings().Get(kSpeedSlot), 55);
     EXPECT_EQ(app.form.MenuCaption(MenuId::Speed), "Speed  55");
     EXPECT_EQ(app.SavedFile(), old) << "the old file stays intact";
     EXPECT_TRUE(app.form.MenuVisible(MenuId::Start)) << "the editor still closes";
@@ -215,16 +218,10 @@ TEST(WorldClassTest, TogglesTheFlagAndStoresItAtOnce) {
     const Case cases[] = {
         {0, true, 1, "Attempt 3 stars!"},
         {1, false, 0, "Replay button only"},
-        {2, false, 0, "Replay button only"},  // any value but 0 counts as on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.stored));
         App app{{241, c.stored}};
-        if (c.stored == 2) {
-            // A stray 2 that reached memory unchecked still counts as "on".
-            Peek(app.main).Settings().Set(kWorldClassSlot, 2);
-            app.form.SetMenuChecked(MenuId::World, true);
-        }
         std::vector<std::uint8_t> expected = app.SavedFile();
         expected[241] = c.written;
         const Color background = app.form.Background();
@@ -232,7 +229,6 @@ TEST(WorldClassTest, TogglesTheFlagAndStoresItAtOnce) {
 
         EXPECT_EQ(app.Status(), c.status);
         EXPECT_EQ(app.form.MenuChecked(MenuId::World), c.checkedAfter);
-        EXPECT_EQ(Peek(app.main).Settings().Get(kWorldClassSlot), c.written);
         EXPECT_EQ(app.SavedFile(), expected);
         EXPECT_EQ(app.form.Background(), background) << "colours are left alone";
     }
@@ -251,9 +247,13 @@ TEST(WorldClassTest, FailedSaveKeepsTheFlagAndSaysSo) {
     app.files.unwritable.push_back("C:\\Games\\");
     app.main.OnMenu(MenuId::World);
     EXPECT_TRUE(app.form.MenuChecked(MenuId::World));
-    EXPECT_EQ(Peek(app.main).Settings().Get(kWorldClassSlot), 1);
     EXPECT_EQ(app.Status(), "Settings not saved");
     EXPECT_EQ(app.SavedFile(), old);
+    // The flag stays on in memory: the next save that works stores it.
+    app.files.unwritable.clear();
+    app.main.OnMenu(MenuId::Speed);
+    app.main.OnMenu(MenuId::Save);
+    EXPECT_EQ(app.SavedFile()[241], 1);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app_rig.h"
-#include "fakes/fake_platform.h"
+#include "fakes/service_fakes.h"
 #include "services/status_texts.h"
 
 namespace tarnby {
@@ -20,12 +20,8 @@ using testing::kLogPath;
 const std::string kDir = "C:\\Games\\Tool\\";
 const std::string kOldLogPath = kDir + "Tarnby.log.1";
 
-struct LogRig {
-    fakes::FakeClock clock;
-    fakes::FakeForm form{clock};
-    fakes::FakeFiles files;
-    RunState run{form};
-    Services window{form, clock, run};
+struct LogRig : fakes::ServiceFakes {
+    Services& window = services;
     PlayLog log{files, clock, window};
 
     LogRig() { window.SetPlayEvents(&log); }

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "run_rig.h"
-#include "test_access.h"
 
 namespace tarnby {
 namespace {
@@ -24,7 +23,6 @@ TEST(RunDriverStartPause, StartAndPauseSetMenusTimersAndTexts) {
     EXPECT_TRUE(rig.Running());
     EXPECT_EQ(rig.Caption(), "0:00");
     EXPECT_FALSE(rig.form.MenuEnabled(MenuId::Options));
-    EXPECT_TRUE(Peek(rig.driver).PendingStartCue());
     for (TimerId t : {TimerId::Timer1, TimerId::Timer3, TimerId::Timer4})
         EXPECT_TRUE(rig.form.TimerEnabled(t));
     EXPECT_EQ(rig.Status(), "Hello") << "Start leaves the status line alone";
@@ -46,7 +44,11 @@ TEST(RunDriverTick, StoppedTickDoesNothing) {
     RunRig rig;
     rig.SetBreakLevels(1, 1);
     rig.AddGame(kChrome, kPageAt);
-    rig.driver.Timer1_Timer();
+    rig.driver.mnuStart_Click();
+    rig.driver.mnuStart_Click();  // Pause: the main tick goes on, idle
+    rig.form.statusHistory.clear();
+    rig.MainTick();
+    rig.MainTick();
     EXPECT_TRUE(rig.form.statusHistory.empty());
     EXPECT_EQ(rig.random.draws, 0) << "no break step either";
     EXPECT_TRUE(rig.play.origins.empty());
@@ -117,8 +119,7 @@ TEST(RunDriverTick, EachFailingPathShowsItsText) {
                 rig.desktop.Get(page).rect = {kPageAt.x, kPageAt.y, kPageAt.x + 900,
                                               kPageAt.y + 650};
             }
-            rig.driver.Timer1_Timer();
-            rig.clock.Advance(100);
+            rig.MainTick();
         }
         EXPECT_EQ(rig.Status(), c.status);
         EXPECT_EQ(rig.form.statusHistory, std::vector<std::string>(c.writes, c.status));
@@ -137,12 +138,12 @@ TEST(RunDriverTick, ScaleChangeResizesThenPlaysAtTheNewScale) {
     const WindowHandle game = rig.AddGame(kChrome, kPageAt);
     const WindowHandle page = rig.desktop.PageOf(game);
     rig.driver.mnuStart_Click();
-    rig.driver.Timer1_Timer();
+    rig.MainTick();
     EXPECT_EQ(rig.desktop.cursorMoves.at(0), (Point{kPageAt.x + 357, kPageAt.y + 42}))
         << "start cue at 100 %";
 
     rig.desktop.Get(page).dpi = 144;
-    rig.driver.Timer1_Timer();
+    rig.MainTick();
     EXPECT_EQ(rig.Status(), "Resizing browser");
     Rect now;
     ASSERT_TRUE(rig.desktop.GetWindowRect(page, now));
@@ -151,10 +152,10 @@ TEST(RunDriverTick, ScaleChangeResizesThenPlaysAtTheNewScale) {
     // A window over game pixel (798, 598) as 150 % shows it hides a corner.
     const WindowHandle cover = rig.desktop.AddWindow(
         "note", {kPageAt.x + 1190, kPageAt.y + 890, kPageAt.x + 1200, kPageAt.y + 900});
-    rig.driver.Timer1_Timer();
+    rig.MainTick();
     EXPECT_EQ(rig.Status(), "Corner hidden");
     rig.desktop.Remove(cover);
-    rig.driver.Timer1_Timer();
+    rig.MainTick();
     EXPECT_EQ(rig.play.dpis, (std::vector<int>{96, 144}));
     EXPECT_EQ(rig.play.pages, (std::vector<WindowHandle>{page, page}));
     EXPECT_EQ(rig.play.origins.back(), kPageAt);
@@ -166,7 +167,7 @@ TEST(RunDriverTick, PlaysOnAMonitorLeftOfThePrimary) {
     const Point at{-1796, 40};
     rig.AddGame(kChrome, at);
     rig.driver.mnuStart_Click();
-    rig.driver.Timer1_Timer();
+    rig.MainTick();
     EXPECT_EQ(rig.play.origins, std::vector<Point>{at});
     EXPECT_EQ(rig.desktop.cursorMoves.at(0), (Point{at.x + 357, at.y + 42}));
 }
@@ -182,7 +183,7 @@ TEST(RunDriverTick, ResizeReadsTheWindowAgainAfterItsWait) {
         rig.desktop.ResizeKeepingPlace(game, 1100, 900);
         rig.desktop.resizes.clear();
     });
-    rig.driver.Timer1_Timer();
+    rig.MainTick();
     Rect now;
     ASSERT_TRUE(rig.desktop.GetWindowRect(page, now));
     EXPECT_EQ((Size{now.Width(), now.Height()}), (Size{848, 600}));
@@ -192,21 +193,23 @@ TEST(RunDriverTick, ResizeReadsTheWindowAgainAfterItsWait) {
     const WindowHandle gone = closing.AddGame(kChrome, kPageAt, {900, 650});
     closing.driver.mnuStart_Click();
     closing.form.At(TickAdd(closing.clock.now, 200), [&] { closing.desktop.Remove(gone); });
-    closing.driver.Timer1_Timer();
+    closing.MainTick();
     EXPECT_TRUE(closing.desktop.resizes.empty());
     EXPECT_EQ(closing.Status(), "Game not found");
 }
 
-TEST(RunDriverTick, GoodTickWritesOriginAndPlays) {
+TEST(RunDriverTick, GoodTickPlaysAtTheOriginAndServesEventsAfter) {
     RunRig rig;
     rig.AddGame(kChrome, kPageAt);
     rig.driver.mnuStart_Click();
     rig.form.statusHistory.clear();
-    const int pumps = rig.form.pumps;
-    rig.driver.Timer1_Timer();
-    rig.driver.Timer1_Timer();
-    EXPECT_EQ(rig.form.pumps, pumps + 2) << "one pass of event handling after each step";
-    EXPECT_EQ(Peek(rig.driver).GameOrigin(), kPageAt);
+    // An event that arrives during the step is served before the tick ends.
+    int served = 0;
+    rig.play.during = [&rig, &served] { rig.form.Post([&served] { ++served; }); };
+    rig.MainTick();
+    EXPECT_EQ(served, 1) << "one pass of event handling after the step";
+    rig.MainTick();
+    EXPECT_EQ(served, 2);
     EXPECT_EQ(rig.play.origins, (std::vector<Point>{kPageAt, kPageAt}));
     EXPECT_TRUE(rig.form.statusHistory.empty()) << "a good tick writes no status of its own";
     EXPECT_TRUE(rig.desktop.resizes.empty());
@@ -215,14 +218,13 @@ TEST(RunDriverTick, GoodTickWritesOriginAndPlays) {
 TEST(RunDriverTick, WindowClosedBetweenCallsEndsTheTickQuietly) {
     RunRig rig;
     const WindowHandle game = rig.AddGame(kChrome, kPageAt, {900, 650});
-    RunDriver& driver = rig.driver;
-    driver.mnuStart_Click();
+    rig.driver.mnuStart_Click();
 
     rig.desktop.failRectFor = game;
-    driver.Timer1_Timer();
+    rig.MainTick();
     EXPECT_EQ(rig.Status(), "Game not found");
     rig.desktop.failRectFor = rig.desktop.PageOf(game);
-    driver.Timer1_Timer();
+    rig.MainTick();
     EXPECT_EQ(rig.Status(), "No child found");
     EXPECT_TRUE(rig.desktop.resizes.empty()) << "no resize from a rectangle never read";
     EXPECT_TRUE(rig.play.origins.empty());
@@ -234,9 +236,8 @@ TEST(RunDriverTick, PageOneTooWideMakesWindowOnePixelNarrower) {
     const Rect before = rig.desktop.Get(game).rect;
     rig.driver.mnuStart_Click();
     rig.form.statusHistory.clear();
-    const Tick t0 = rig.clock.now;
 
-    rig.driver.Timer1_Timer();
+    const Tick t0 = rig.MainTick();
     ASSERT_EQ(rig.desktop.resizes.size(), 1u);
     EXPECT_EQ(rig.desktop.resizes[0].width, before.Width() - 1);
     EXPECT_EQ(rig.desktop.resizes[0].height, before.Height());
@@ -249,9 +250,8 @@ TEST(RunDriverTick, PageOneTooWideMakesWindowOnePixelNarrower) {
     EXPECT_EQ(rig.desktop.Get(rig.desktop.PageOf(game)).rect.Width(), 848);
     EXPECT_EQ(rig.form.statusHistory, std::vector<std::string>{"Resizing browser"});
     EXPECT_TRUE(rig.play.origins.empty()) << "the resizing tick plays nothing";
-    EXPECT_EQ(Peek(rig.driver).GameOrigin().x, -1) << "nor writes the origin";
 
-    rig.driver.Timer1_Timer();
+    rig.MainTick();
     EXPECT_EQ(rig.play.origins, std::vector<Point>{kPageAt});
 }
 
@@ -271,7 +271,7 @@ TEST(RunDriverTick, TitlesAreTriedInOrder) {
             rig.AddGame(kGameWindowTitles[title], pageOf[title]);
         }
         rig.driver.mnuStart_Click();
-        rig.driver.Timer1_Timer();
+        rig.MainTick();
         EXPECT_EQ(rig.play.origins, std::vector<Point>{pageOf[c.expected]})
             << "expected title " << c.expected;
     }
@@ -282,21 +282,24 @@ TEST(RunDriverTick, AnyCoveredCornerStopsPlay) {
         RunRig rig;
         rig.AddGame(kChrome, kPageAt);
         const Point p{kPageAt.x + corner.x, kPageAt.y + corner.y};
-        rig.desktop.AddWindow("cover", {p.x, p.y, p.x + 1, p.y + 1});
+        const WindowHandle cover = rig.desktop.AddWindow("cover", {p.x, p.y, p.x + 1, p.y + 1});
         rig.driver.mnuStart_Click();
-        rig.driver.Timer1_Timer();
+        rig.MainTick();
         EXPECT_EQ(rig.Status(), "Corner hidden") << corner.x << "," << corner.y;
         EXPECT_TRUE(rig.play.origins.empty());
-        EXPECT_EQ(Peek(rig.driver).GameOrigin(), kPageAt)
-            << "the origin is written before the probes";
-        EXPECT_TRUE(Peek(rig.driver).PendingStartCue());
+        EXPECT_EQ(rig.system.beeps, 0);
+        // The start cue waits for the first tick that plays.
+        rig.desktop.Remove(cover);
+        rig.MainTick();
+        EXPECT_EQ(rig.system.beeps, 1);
+        EXPECT_EQ(rig.play.origins, std::vector<Point>{kPageAt});
     }
     // Just outside the probes the page counts as visible.
     RunRig rig;
     rig.AddGame(kChrome, kPageAt);
     rig.desktop.AddWindow("cover", {kPageAt.x + 799, kPageAt.y, kPageAt.x + 848, kPageAt.y + 600});
     rig.driver.mnuStart_Click();
-    rig.driver.Timer1_Timer();
+    rig.MainTick();
     EXPECT_EQ(rig.play.origins.size(), 1u);
 }
 
@@ -310,11 +313,11 @@ TEST(RunDriverTick, StartCueComesOnceOnFirstPlayingTick) {
     rig.RunFor(500);
     rig.desktop.Get(game).minimized = false;
     EXPECT_TRUE(rig.desktop.cursorMoves.empty());
-    EXPECT_EQ(rig.form.beeps, 0);
+    EXPECT_EQ(rig.system.beeps, 0);
 
     rig.RunFor(1000);
     EXPECT_EQ(rig.desktop.cursorMoves, (std::vector<Point>{{kPageAt.x + 357, kPageAt.y + 42}}));
-    EXPECT_EQ(rig.form.beeps, 1);
+    EXPECT_EQ(rig.system.beeps, 1);
     EXPECT_TRUE(rig.desktop.clicks.empty()) << "the cue clicks nothing";
     EXPECT_GE(rig.play.origins.size(), 9u);
 
@@ -323,17 +326,19 @@ TEST(RunDriverTick, StartCueComesOnceOnFirstPlayingTick) {
     rig.driver.mnuStart_Click();
     rig.RunFor(300);
     EXPECT_EQ(rig.desktop.cursorMoves.size(), 2u);
-    EXPECT_EQ(rig.form.beeps, 2);
+    EXPECT_EQ(rig.system.beeps, 2);
 }
 
 TEST(RunDriverTick, PauseDuringFirstResizeWaitStillResizes) {
     RunRig rig;
     rig.AddGame(kChrome, kPageAt, {900, 650});
     rig.driver.mnuStart_Click();
-    const Tick t0 = rig.clock.now;
+    // The tick begins when the main tick's timer first fires; Pause comes
+    // 200 ms into its first wait.
+    const Tick t0 = TickAdd(rig.clock.now, kMainTickMs);
     rig.form.ClickMenuAt(TickAdd(t0, 200), MenuId::Start);
 
-    rig.driver.Timer1_Timer();
+    EXPECT_EQ(rig.MainTick(), t0);
     EXPECT_FALSE(rig.Running());
     EXPECT_EQ(rig.Status(), "Paused");
     ASSERT_EQ(rig.desktop.resizes.size(), 1u);

@@ -7,8 +7,7 @@
 
 #include "app/run_driver.h"
 #include "breaks/break_scheduler.h"
-#include "fakes/fake_platform.h"
-#include "services/services.h"
+#include "fakes/service_fakes.h"
 #include "settings/settings_store.h"
 
 namespace tarnby::testing {
@@ -34,18 +33,11 @@ struct RecordingPlay final : IPlayStep {
     int maxDepth = 0;
 };
 
-struct RunRig : IFormEvents {
-    fakes::FakeClock clock;
-    fakes::FakeForm form{clock};
-    fakes::FakeDesktop desktop{clock};
-    fakes::ScriptedRandom random;
-    fakes::FakeFiles files;
-    RunState run{form};
-    Services services{form, clock, run};
+struct RunRig : fakes::ServiceFakes, IFormEvents {
     SettingsStore settings{files};
     BreakScheduler breaks{services, clock, settings, random};
     RecordingPlay play;
-    RunDriver driver{services, run, form, desktop, breaks, play};
+    RunDriver driver{services, run, form, desktop, system, breaks, play};
 
     // The page area's usual place inside a browser window.
     static constexpr Point kPageOffset{8, 85};
@@ -75,6 +67,8 @@ struct RunRig : IFormEvents {
 
     // The message loop until virtual time has moved on by `ms`.
     void RunFor(std::int32_t ms) { form.RunFor(ms); }
+    // The message loop until the main tick has run once; returns when it began.
+    Tick MainTick() { return form.RunUntilFired(TimerId::Timer1); }
 
     void OnMenu(MenuId menu) override {
         if (menu == MenuId::Start) driver.mnuStart_Click();

@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "fakes/fake_platform.h"
+#include "fakes/service_fakes.h"
 
 namespace tarnby {
 namespace {
 
-using fakes::FakeClock;
 using fakes::FakeForm;
 
 TEST(SecondsToClockTest, Table) {
@@ -22,10 +21,9 @@ TEST(SecondsToClockTest, Table) {
 }
 
 TEST(ApplyThemeTest, BlackGetsWhiteTextEverythingElseBlack) {
-    FakeClock clock;
-    FakeForm form{clock};
-    RunState run{form};
-    Services services{form, clock, run};
+    fakes::ServiceFakes fakes;
+    Services& services = fakes.services;
+    FakeForm& form = fakes.form;
     const std::pair<Color, Color> cases[] = {
         {Rgb(0, 0, 0), Rgb(255, 255, 255)},
         {Rgb(0, 0, 1), Rgb(0, 0, 0)},
@@ -42,11 +40,7 @@ TEST(ApplyThemeTest, BlackGetsWhiteTextEverythingElseBlack) {
     }
 }
 
-struct WaitFixture : ::testing::Test {
-    FakeClock clock;
-    FakeForm form{clock};
-    RunState run{form};
-    Services services{form, clock, run};
+struct WaitFixture : ::testing::Test, fakes::ServiceFakes {
     void Run() { run.Start(0); }
 };
 

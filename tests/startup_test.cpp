@@ -5,7 +5,6 @@
 
 #include "app_rig.h"
 #include "services/status_texts.h"
-#include "test_access.h"
 
 namespace tarnby {
 namespace {
@@ -28,7 +27,6 @@ TEST(StartupTest, FirstRunCreatesEmptyFileAndShowsDefaults) {
     EXPECT_EQ(app.form.Background(), Rgb(150, 170, 190));
     EXPECT_EQ(app.form.LabelTextColor(LabelId::Talk), Rgb(0, 0, 0));
     EXPECT_TRUE(app.form.topmost);
-    EXPECT_EQ(Peek(Peek(app.main).Driver()).GameOrigin().x, -1);
     EXPECT_EQ(app.random.seeds, std::vector<std::uint32_t>{app.clock.timeOfDay});
 }
 
@@ -103,8 +101,12 @@ TEST(StartupTest, StoredValuesAreCorrectedInMemoryOnly) {
         EXPECT_EQ(app.form.MenuCaption(MenuId::Duration), c.duration);
         EXPECT_EQ(app.form.MenuChecked(MenuId::World), c.world);
         EXPECT_EQ(app.files.files[kSavPath], c.file) << "start-up never writes the file";
-        EXPECT_LE(Peek(app.main).Settings().Get(kSpeedSlot), 100);
-        EXPECT_LE(Peek(app.main).Settings().Get(kWorldClassSlot), 1);
+        // A change stores the whole block as memory holds it: corrected, in range.
+        app.main.OnMenu(MenuId::World);
+        EXPECT_LE(app.SavedFile()[919], 100);
+        EXPECT_LE(app.SavedFile()[240], 100);
+        EXPECT_LE(app.SavedFile()[247], 100);
+        EXPECT_EQ(app.SavedFile()[241], c.world ? 0 : 1);
     }
 }
 
@@ -115,8 +117,10 @@ TEST(StartupTest, FilesOfAnyOtherLengthGiveDefaultsAndStayUntouched) {
         app.files.files[kSavPath] = bytes;
         app.Start();
         EXPECT_EQ(app.form.MenuCaption(MenuId::Speed), "Speed  90") << length;
-        EXPECT_EQ(Peek(app.main).Settings().Get(5), 255) << length;
         EXPECT_EQ(app.files.files[kSavPath], bytes) << length;
+        app.main.OnMenu(MenuId::World);  // stores the block as memory holds it
+        EXPECT_EQ(app.SavedFile(), SettingsFileWith({{919, 90}, {240, 0}, {241, 1}, {247, 0}}))
+            << length;
     }
 }
 
@@ -125,7 +129,7 @@ TEST(StartupTest, AppDirHasExactlyOneTrailingBackslash) {
     EXPECT_EQ(AppDirFrom("C:\\Games\\Tool\\"), "C:\\Games\\Tool\\");
     EXPECT_EQ(AppDirFrom("C:\\"), "C:\\");
     App app;
-    app.form.exeDir = "C:\\";
+    app.system.exeDir = "C:\\";
     app.Start();
     EXPECT_TRUE(app.files.Exists("C:\\Kestrelworks.sav"));
 }
@@ -167,7 +171,7 @@ TEST(StartupTest, QuitAndCloseEndTheProcessWithNothingWritten) {
         app.main.OnMenu(MenuId::Start);  // play runs
         EXPECT_THROW(viaClose ? app.main.OnClose() : app.main.OnMenu(MenuId::Quit),
                      fakes::ProcessEnded);
-        EXPECT_TRUE(app.form.ended);
+        EXPECT_TRUE(app.system.ended);
         EXPECT_EQ(app.files.replaces, 0);
         EXPECT_EQ(app.form.LabelText(LabelId::Info), "") << "no Paused on the way out";
     }

@@ -128,9 +128,10 @@ TEST(TimeWrap, ResizeWaitsOfTheMainTickAcrossTheWrap) {
         SCOPED_TRACE(start);
         testing::RunRig rig;
         rig.AddGame(kGameWindowTitles[0], {100, 100}, {849, 600});
-        rig.clock.now = start;
+        // The tick begins at `start`, one timer interval after Start.
+        rig.clock.now = TickAdd(start, -kMainTickMs);
         rig.driver.mnuStart_Click();
-        rig.driver.Timer1_Timer();
+        EXPECT_EQ(rig.MainTick(), start);
         EXPECT_EQ(TickDiff(rig.clock.now, start), 1000);
         ASSERT_EQ(rig.desktop.resizes.size(), 1u);
         EXPECT_EQ(TickDiff(rig.desktop.resizes[0].tick, start), 500);

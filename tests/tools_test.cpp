@@ -123,7 +123,7 @@ TEST(DesktopSnapshotTest, SavesTheWholeScreenThenTellsWhere) {
 
 TEST(DesktopSnapshotTest, RootFolderGetsExactlyOneBackslash) {
     App app;
-    app.form.exeDir = "C:\\";
+    app.system.exeDir = "C:\\";
     app.main.Form_Activate();
     app.main.OnMenu(MenuId::Picture);
     EXPECT_TRUE(app.files.Exists("C:\\Tarnby.bmp"));

@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "app/play_log.h"
-#include "fakes/fake_platform.h"
+#include "fakes/service_fakes.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win_clock.h"
 #include "platform/win32/win_files.h"
-#include "services/services.h"
 #include "services/status_texts.h"
 #include "timing.h"
 
@@ -32,10 +31,8 @@ int RunLogBench(int lines) {
 
     win32::WinFileStore files;
     win32::WinClock clock;
-    fakes::FakeClock formClock;  // the status line only, for a failed write
-    fakes::FakeForm form(formClock);
-    RunState run(form);
-    Services window(form, formClock, run);
+    fakes::ServiceFakes fakes;  // the status line only, for a failed write
+    Services& window = fakes.services;
     PlayLog log(files, clock, window);
     window.SetPlayEvents(&log);
     log.Open(dir);
@@ -48,7 +45,7 @@ int RunLogBench(int lines) {
         window.Note(PlayEvent::LevelFinished);
         ms.push_back(NowMs() - start);
     }
-    const bool failed = form.LabelText(LabelId::Info) == status::kLogNotWritten;
+    const bool failed = fakes.form.LabelText(LabelId::Info) == status::kLogNotWritten;
 
     WIN32_FILE_ATTRIBUTE_DATA data{};
     ::GetFileAttributesExW((folder + L"\\Tarnby.log").c_str(), GetFileExInfoStandard, &data);

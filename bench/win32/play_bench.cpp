@@ -21,7 +21,7 @@
 #include "platform/win32/win_clock.h"
 #include "platform/win32/win_desktop.h"
 #include "platform/win32/win_form.h"
-#include "services/services.h"
+#include "fakes/service_fakes.h"
 #include "timing.h"
 
 namespace tarnby::bench {
@@ -639,9 +639,9 @@ int RunClickBench(int count, unsigned long wineserverPid) {
     ClickTarget target(kOrigin.x, kOrigin.y, 800, 600);
     win32::WinForm form(::GetModuleHandleW(nullptr), 0);
     win32::WinClock clock;
-    RunState run(form);
-    Services services(form, clock, run);
-    run.Start(0);
+    fakes::ServiceStack stack(form, clock);
+    Services& services = stack.services;
+    stack.run.Start(0);
     win32::WinDesktop desktop;
     TwisterRandom random;
     Clicks clicks(services, desktop, random);

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "fakes/service_fakes.h"
 #include "platform/win32/win_clock.h"
 #include "platform/win32/win_form.h"
-#include "services/services.h"
 #include "spinning_wait.h"
 #include "step_bench.h"
 #include "timing.h"
@@ -28,8 +28,9 @@ int RunWaitBench(const WaitOptions& options) {
         "against the spinning wait)\n");
     win32::WinForm form(::GetModuleHandleW(nullptr), 0);
     win32::WinClock clock;
-    RunState run(form);
-    Services services(form, clock, run);
+    fakes::ServiceStack stack(form, clock);
+    RunState& run = stack.run;
+    Services& services = stack.services;
     run.Start(0);
     g_waitRun = &run;
 

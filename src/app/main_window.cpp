@@ -16,7 +16,8 @@ Main::Main(Platform platform)
       settings_(platform.files),
       breaks_(services_, platform.clock, settings_, platform.random),
       engine_(services_, settings_, platform.screen, platform.desktop, platform.random),
-      runDriver_(services_, run_, platform.form, platform.desktop, breaks_, engine_),
+      runDriver_(services_, run_, platform.form, platform.desktop, platform.system, breaks_,
+                 engine_),
       options_(services_, platform.form, settings_),
       snapshot_(services_, platform.form, platform.screen, platform.files) {
     platform_.form.SetEvents(this);
@@ -28,7 +29,7 @@ void Main::Form_Load() { PlaceControlWindow(platform_.form, platform_.screen.Scr
 void Main::Form_Activate() {
     IForm& form = platform_.form;
     platform_.random.Seed(platform_.clock.TimeOfDayMs());
-    appDir_ = AppDirFrom(form.ExeDir());
+    appDir_ = AppDirFrom(platform_.system.ExeDir());
     log_.Open(appDir_);
     const SettingsLoad load = settings_.LoadSettingsFile(appDir_);
     // Play goes on with the defaults; the file is kept for the user to mend.
@@ -94,7 +95,7 @@ void Main::OnDpiChanged() {
 void Main::OnClose() { mnuQuit_Click(); }
 void Main::mnuQuit_Click() {
     log_.Close();
-    platform_.form.EndProcess();
+    platform_.system.EndProcess();
 }
 
 }  // namespace tarnby

@@ -15,6 +15,7 @@
 #include "platform/form.h"
 #include "platform/random.h"
 #include "platform/screen.h"
+#include "platform/system.h"
 #include "services/run_state.h"
 #include "services/services.h"
 #include "settings/options_editor.h"
@@ -30,6 +31,7 @@ struct Platform {
     IClock& clock;
     IRandom& random;
     IFileStore& files;
+    ISystem& system;
 };
 
 class Main final : public IFormEvents {
@@ -47,9 +49,6 @@ class Main final : public IFormEvents {
     void OnDpiChanged() override;
 
   private:
-    // The tests read what follows through TestAccess.
-    friend struct TestAccess;
-
     void mnuQuit_Click();
 
     Platform platform_;

@@ -138,7 +138,7 @@ void RunDriver::RunTick() {
     if (pendingStartCue_) {
         // Shows the user that play has begun; no click.
         desktop_.SetCursorPos(map.ToScreen(kStartCuePoint.x, kStartCuePoint.y));
-        form_.Beep();
+        system_.Beep();
         pendingStartCue_ = false;
     }
 

@@ -11,6 +11,7 @@
 #include "input/game_window_facts.h"
 #include "platform/desktop.h"
 #include "platform/form.h"
+#include "platform/system.h"
 #include "services/services.h"
 
 namespace tarnby {
@@ -19,12 +20,13 @@ inline constexpr std::int32_t kResizeSettleMs = 500;
 
 class RunDriver {
   public:
-    RunDriver(Services& services, RunState& run, IForm& form, IDesktop& desktop,
+    RunDriver(Services& services, RunState& run, IForm& form, IDesktop& desktop, ISystem& system,
               BreakScheduler& breaks, IPlayStep& play)
         : services_(services),
           run_(run),
           form_(form),
           desktop_(desktop),
+          system_(system),
           breaks_(breaks),
           play_(play) {}
     RunDriver(const RunDriver&) = delete;
@@ -37,16 +39,14 @@ class RunDriver {
     void mnuStart_Click();
     // Hands each of the form's timers to its handler below.
     void OnTimer(TimerId timer);
-    // The main tick, every 100 ms.
-    void Timer1_Timer();
-    // The elapsed-time clock, every second while play runs.
-    void Timer3_Timer();
-    // The Ctrl-key poll, every 50 ms while play runs.
-    void Timer4_Timer();
 
   private:
-    // The tests read what follows through TestAccess.
-    friend struct TestAccess;
+    // The main tick, every kMainTickMs.
+    void Timer1_Timer();
+    // The elapsed-time clock, every kElapsedClockMs while play runs.
+    void Timer3_Timer();
+    // The Ctrl-key poll, every kCtrlPollMs while play runs.
+    void Timer4_Timer();
 
     void Start();
     void Pause(PlayEvent by);
@@ -68,6 +68,7 @@ class RunDriver {
     RunState& run_;
     IForm& form_;
     IDesktop& desktop_;
+    ISystem& system_;
     BreakScheduler& breaks_;
     IPlayStep& play_;
     Point gameOrigin_{-1, 0};

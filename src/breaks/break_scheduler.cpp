@@ -25,49 +25,56 @@ std::int32_t CountdownSeconds(std::int32_t remainingMs) {
     return secs;
 }
 
+BreakTurn NextBreakTurn(const BreakPlan& plan, Tick now, std::int32_t frequency,
+                        std::int32_t duration) {
+    if (frequency <= 0 || duration <= 0) return BreakTurn::Off;
+    switch (plan.phase) {
+        case BreakPlan::Phase::None:
+            return BreakTurn::Schedule;
+        case BreakPlan::Phase::Scheduled:
+            return TickAfter(now, plan.at) ? BreakTurn::Begin : BreakTurn::Wait;
+        case BreakPlan::Phase::OnBreak:
+            return TickAfter(now, plan.at) ? BreakTurn::End : BreakTurn::CountDown;
+    }
+    return BreakTurn::Off;
+}
+
 bool BreakScheduler::BreakStep() {
     const Settings levels = settings_.Current();
-    const std::int32_t frequency = levels.frequency;
-    const std::int32_t duration = levels.duration;
-    if (frequency <= 0 || duration <= 0) return true;
-
-    IClock& clock = clock_;
-    // All comparisons go through signed differences, so a break keeps its
-    // time across the tick count's wrap-around.
-    if (scheduled_) {
-        if (!TickAfter(clock.TickCount(), breakStartTick_)) return true;
-        services_.ShowStatus(status::kBreak);
-        services_.ApplyTheme(kBreakColor);
-        const std::int32_t lengthMs = DrawBreakMs(random_.Next(), LevelToSeconds(duration));
-        breakEndTick_ = TickAdd(clock.TickCount(), lengthMs);
-        services_.Note(PlayEvent::BreakBegan, lengthMs);
-        onBreak_ = true;
-        breakStartTick_ = 0;
-        scheduled_ = false;
-        return false;
-    }
-    if (onBreak_) {
-        if (TickAfter(clock.TickCount(), breakEndTick_)) {
-            services_.ShowStatus("");
-            services_.ApplyTheme(kAfterBreakColor);
-            breakEndTick_ = 0;
-            onBreak_ = false;
-            services_.Note(PlayEvent::BreakEnded);
+    const Tick now = clock_.TickCount();
+    switch (NextBreakTurn(plan_, now, levels.frequency, levels.duration)) {
+        case BreakTurn::Off:
+        case BreakTurn::Wait:
+            return true;
+        case BreakTurn::Schedule: {
+            const std::int32_t waitMs =
+                DrawBreakMs(random_.Next(), LevelToSeconds(levels.frequency));
+            plan_ = {BreakPlan::Phase::Scheduled, TickAdd(now, waitMs)};
+            return true;
+        }
+        case BreakTurn::Begin: {
+            services_.ShowStatus(status::kBreak);
+            services_.ApplyTheme(kBreakColor);
+            const std::int32_t lengthMs =
+                DrawBreakMs(random_.Next(), LevelToSeconds(levels.duration));
+            plan_ = {BreakPlan::Phase::OnBreak, TickAdd(clock_.TickCount(), lengthMs)};
+            services_.Note(PlayEvent::BreakBegan, lengthMs);
             return false;
         }
-        const std::int32_t remainingMs = TickDiff(breakEndTick_, clock.TickCount());
-        services_.ShowStatus(SecondsToClock(CountdownSeconds(remainingMs)));
-        return false;
+        case BreakTurn::CountDown:
+            services_.ShowStatus(
+                SecondsToClock(CountdownSeconds(TickDiff(plan_.at, clock_.TickCount()))));
+            return false;
+        case BreakTurn::End:
+            services_.ShowStatus(status::kBreakOver);
+            services_.ApplyTheme(kAfterBreakColor);
+            plan_ = {};
+            services_.Note(PlayEvent::BreakEnded);
+            return false;
     }
-    const std::int32_t waitMs = DrawBreakMs(random_.Next(), LevelToSeconds(frequency));
-    breakStartTick_ = TickAdd(clock.TickCount(), waitMs);
-    scheduled_ = true;
     return true;
 }
 
-void BreakScheduler::Clear() {
-    scheduled_ = onBreak_ = false;
-    breakStartTick_ = breakEndTick_ = 0;
-}
+void BreakScheduler::Clear() { plan_ = {}; }
 
 }  // namespace tarnby

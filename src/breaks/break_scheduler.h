@@ -17,6 +17,30 @@ std::int32_t DrawBreakMs(float r, std::int32_t levelSeconds);
 // Milliseconds left as whole seconds for the countdown: nearest, halves to even.
 std::int32_t CountdownSeconds(std::int32_t remainingMs);
 
+// Where the schedule stands between ticks. The phase sits beside the tick: the
+// tick count passes through 0 when it wraps, so a tick of exactly 0 is still a
+// real moment, not "none".
+struct BreakPlan {
+    enum class Phase { None, Scheduled, OnBreak };
+    Phase phase = Phase::None;
+    Tick at = 0;  // the break's start while Scheduled, its end while OnBreak
+    friend bool operator==(const BreakPlan&, const BreakPlan&) = default;
+};
+
+// What one main tick does about breaks.
+enum class BreakTurn {
+    Off,        // either level is 0: no break, play on
+    Schedule,   // draw when the next break falls, play on
+    Wait,       // a break is scheduled and not yet due, play on
+    Begin,      // the break is due: draw its length, no play
+    CountDown,  // on a break, its end not yet passed, no play
+    End,        // the break's end has passed: no play on this tick
+};
+// All comparisons go through signed differences, so a plan keeps its time
+// across the tick count's wrap-around; both edges are strict.
+BreakTurn NextBreakTurn(const BreakPlan& plan, Tick now, std::int32_t frequency,
+                        std::int32_t duration);
+
 class BreakScheduler {
   public:
     BreakScheduler(Services& services, IClock& clock, const SettingsStore& settings,
@@ -32,19 +56,11 @@ class BreakScheduler {
     void Clear();
 
   private:
-    // The tests read what follows through TestAccess.
-    friend struct TestAccess;
-
     Services& services_;
     IClock& clock_;
     const SettingsStore& settings_;
     IRandom& random_;
-    // Flags beside the ticks: the tick count passes through 0 when it wraps,
-    // so a drawn tick of exactly 0 is still a real moment, not "none".
-    bool scheduled_ = false;
-    bool onBreak_ = false;
-    Tick breakStartTick_ = 0;
-    Tick breakEndTick_ = 0;
+    BreakPlan plan_;
 };
 
 }  // namespace tarnby

@@ -12,6 +12,7 @@
 #include "platform/win32/win_files.h"
 #include "platform/win32/win_form.h"
 #include "platform/win32/win_screen.h"
+#include "platform/win32/win_system.h"
 #include "resource_ids.h"
 
 namespace {
@@ -68,7 +69,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     win32::WinClock clock;
     TwisterRandom random;
     win32::WinFileStore files;
-    Main main(Platform{form, desktop, screen, clock, random, files});
+    win32::WinSystem system;
+    Main main(Platform{form, desktop, screen, clock, random, files, system});
 
     main.Form_Load();
     form.SetVisible(true);

@@ -1,5 +1,6 @@
 // The control window's toolkit: one window with a menu bar, three labels, a
-// scroll bar, three timers and message boxes, plus the event pump.
+// scroll bar, three timers and message boxes, plus the event pump. What the
+// process asks of the system beside its window is in system.h.
 // The Win32 implementation is win32/win_form; the tests use a fake.
 #pragma once
 
@@ -58,7 +59,27 @@ inline constexpr MenuDesign kMenuDesign[kMenuCount] = {
     {MenuId::Save, MenuId::Save, true, "&Save", true, false},
 };
 
-inline constexpr int kTimerIntervalMs[kTimerCount] = {100, 1000, 50};  // Timer1, Timer3, Timer4
+// Each timer with its interval.
+inline constexpr std::int32_t kMainTickMs = 100;       // Timer1: the main tick
+inline constexpr std::int32_t kElapsedClockMs = 1000;  // Timer3: the elapsed-time clock
+inline constexpr std::int32_t kCtrlPollMs = 50;        // Timer4: the Ctrl-key poll
+
+constexpr std::int32_t TimerIntervalMs(TimerId timer) {
+    switch (timer) {
+        case TimerId::Timer1:
+            return kMainTickMs;
+        case TimerId::Timer3:
+            return kElapsedClockMs;
+        case TimerId::Timer4:
+            return kCtrlPollMs;
+    }
+    return kMainTickMs;
+}
+
+// The window's title, and its client area at 100 % scaling (it grows with the
+// window's DPI).
+inline constexpr const char* kWindowCaption = "Tarnby";
+inline constexpr Size kClientSize{128, 32};
 
 // What the form reports to its owner. Called on the user-interface thread,
 // from the message loop or from inside PumpEvents.
@@ -91,7 +112,6 @@ class IForm {
     virtual void SetEvents(IFormEvents* events) = 0;
 
     // The window, in screen pixels.
-    virtual std::string Caption() = 0;
     virtual Rect Bounds() = 0;  // outer rectangle
     virtual Size ClientSize() = 0;
     // The dots per inch the window is shown at (96 at 100 % scaling).
@@ -133,11 +153,6 @@ class IForm {
     virtual void PumpEvents() = 0;
     // Blocks until an event is waiting or `ms` milliseconds have passed.
     virtual void WaitForEvent(std::int32_t ms) = 0;
-
-    virtual void Beep() = 0;
-    virtual std::string ExeDir() = 0;  // the executable's folder, as the system gives it
-    // Ends the process at once; nothing after it runs.
-    virtual void EndProcess() = 0;
 };
 
 }  // namespace tarnby

@@ -78,8 +78,8 @@ void OptionsEditor::OpenEditor(std::uint16_t slot) {
 
 void OptionsEditor::GrowForEditor() {
     const OptionRow& row = *RowOf(editedSlot_);
-    const int h =
-        form_.FitLabelHeight(LabelId::Talk, row.helpBefore + form_.Caption() + row.helpAfter);
+    const int h = form_.FitLabelHeight(
+        LabelId::Talk, std::string(row.helpBefore) + kWindowCaption + row.helpAfter);
     // Grow downward: the top edge stays where it is.
     grownBy_ = h + ScaleForDpi(kEditorExtraHeight, form_.Dpi());
     Rect bounds = form_.Bounds();

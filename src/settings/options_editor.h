@@ -34,9 +34,6 @@ class OptionsEditor {
     void OnWindowPlaced();
 
   private:
-    // The tests read what follows through TestAccess.
-    friend struct TestAccess;
-
     void OpenEditor(std::uint16_t slot);
     // Fits the help text and grows the window downward by what the editor needs.
     void GrowForEditor();

@@ -21,8 +21,7 @@ std::string AboutText(const std::string& caption) {
 }
 
 void mnuAbout_Click(IForm& form) {
-    const std::string caption = form.Caption();
-    form.ShowMessage(AboutText(caption), caption, MessageIcon::Information);
+    form.ShowMessage(AboutText(kWindowCaption), kWindowCaption, MessageIcon::Information);
 }
 
 }  // namespace tarnby

@@ -46,6 +46,18 @@ void FakeForm::RunFor(std::int32_t ms) {
     }
 }
 
+Tick FakeForm::RunUntilFired(TimerId timer) {
+    const TimerState& t = timers_[static_cast<int>(timer)];
+    const int before = t.fired;
+    for (;;) {
+        if (!t.enabled) throw std::logic_error("RunUntilFired: the timer is off");
+        const Tick pass = clock_.now;
+        PumpEvents();
+        if (t.fired != before) return pass;
+        WaitForEvent(TickDiff(t.due, clock_.now));
+    }
+}
+
 void FakeForm::ClickMenuAt(Tick at, MenuId menu) {
     At(at, [this, menu] {
         if (MenuEnabled(menu) && MenuVisible(menu) && events_ != nullptr) events_->OnMenu(menu);
@@ -90,8 +102,7 @@ void FakeForm::UserScrollsTo(int value) { SetScrollValue(value); }
 
 void FakeForm::SetTimerEnabled(TimerId timer, bool enabled) {
     TimerState& t = timers_[static_cast<int>(timer)];
-    if (enabled && !t.enabled)
-        t.due = TickAdd(clock_.now, kTimerIntervalMs[static_cast<int>(timer)]);
+    if (enabled && !t.enabled) t.due = TickAdd(clock_.now, TimerIntervalMs(timer));
     t.enabled = enabled;
 }
 
@@ -126,7 +137,8 @@ void FakeForm::PumpEvents() {
     for (int i = 0; i < kTimerCount; ++i) {
         TimerState& t = timers_[i];
         if (t.enabled && TickReached(clock_.now, t.due)) {
-            t.due = TickAdd(clock_.now, kTimerIntervalMs[i]);
+            t.due = TickAdd(clock_.now, TimerIntervalMs(static_cast<TimerId>(i)));
+            ++t.fired;
             if (events_ != nullptr) events_->OnTimer(static_cast<TimerId>(i));
         }
     }

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/form.h"
 #include "platform/screen.h"
+#include "platform/system.h"
 #include "platform/twister_random.h"
 
 namespace tarnby::fakes {
@@ -32,8 +33,22 @@ class FakeClock final : public IClock {
     std::int64_t wallStart = 21 * 3600 + 30 * 60;
 };
 
-// Thrown by FakeForm::EndProcess so that nothing after it runs, as in the real program.
+// Thrown by FakeSystem::EndProcess so that nothing after it runs, as in the real program.
 struct ProcessEnded {};
+
+class FakeSystem final : public ISystem {
+  public:
+    std::string ExeDir() override { return exeDir; }
+    void Beep() override { ++beeps; }
+    void EndProcess() override {
+        ended = true;
+        throw ProcessEnded{};
+    }
+
+    std::string exeDir = "C:\\Games\\Tool";
+    int beeps = 0;
+    bool ended = false;
+};
 
 struct MessageRecord {
     std::string text;
@@ -53,9 +68,12 @@ class FakeForm final : public IForm {
     void ClickMenuAt(Tick at, MenuId menu);
     // The message loop until virtual time has moved on by `ms`.
     void RunFor(std::int32_t ms);
+    // The message loop until `timer` (which must be on) has fired once, with
+    // whatever else falls due on the way; returns the time of the event pass
+    // in which it fired. Its handler's own waits have passed on return.
+    Tick RunUntilFired(TimerId timer);
 
     void SetEvents(IFormEvents* events) override { events_ = events; }
-    std::string Caption() override { return "Tarnby"; }
     Rect Bounds() override { return bounds_; }
     Size ClientSize() override;
     int Dpi() override { return dpi; }
@@ -72,8 +90,13 @@ class FakeForm final : public IForm {
     void MakeTopmost() override { topmost = true; }
 
     std::string MenuCaption(MenuId menu) { return Menu(menu).caption; }
+    // What the caption showed before its last change.
+    std::string PreviousMenuCaption(MenuId menu) { return Menu(menu).previousCaption; }
     void SetMenuCaption(MenuId menu, const std::string& caption) override {
-        Menu(menu).caption = caption;
+        MenuState& m = Menu(menu);
+        if (caption == m.caption) return;
+        m.previousCaption = m.caption;
+        m.caption = caption;
     }
     bool MenuEnabled(MenuId menu) { return Menu(menu).enabled; }
     void SetMenuEnabled(MenuId menu, bool enabled) override;
@@ -109,12 +132,6 @@ class FakeForm final : public IForm {
     }
     void PumpEvents() override;
     void WaitForEvent(std::int32_t ms) override;
-    void Beep() override { ++beeps; }
-    std::string ExeDir() override { return exeDir; }
-    void EndProcess() override {
-        ended = true;
-        throw ProcessEnded{};
-    }
 
     Color Background() const { return background_; }
     Color TextColor() const { return text_; }
@@ -122,12 +139,9 @@ class FakeForm final : public IForm {
     Color LabelTextColor(LabelId label) { return Label(label).textColor; }
 
     // What tests look at.
-    std::string exeDir = "C:\\Games\\Tool";
     int pumps = 0;
     int waits = 0;
-    int beeps = 0;
     bool topmost = false;
-    bool ended = false;
     int scrollMin = 0;
     int scrollMax = 100;
     std::vector<MessageRecord> messages;
@@ -142,6 +156,7 @@ class FakeForm final : public IForm {
   private:
     struct MenuState {
         std::string caption;
+        std::string previousCaption;
         bool enabled = true;
         bool visible = true;
         bool checked = false;
@@ -156,6 +171,7 @@ class FakeForm final : public IForm {
     struct TimerState {
         bool enabled = false;
         Tick due = 0;
+        int fired = 0;
     };
     struct Scripted {
         Tick at;

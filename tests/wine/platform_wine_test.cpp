@@ -19,6 +19,7 @@
 #include "platform/win32/win_files.h"
 #include "platform/win32/win_form.h"
 #include "platform/win32/win_screen.h"
+#include "platform/win32/win_system.h"
 
 namespace tarnby::winetest {
 namespace {
@@ -95,7 +96,9 @@ TEST_F(WinFormTest, MenuTreeAsDesigned) {
     EXPECT_EQ(Captions(options), (Names{L"&Game", L"&Snoozy", L"&Picture", L"&About", L"&Quit"}));
     EXPECT_EQ(Captions(ItemAt(options, 0).submenu), (Names{L"World Class", L"&Speed"}));
     EXPECT_EQ(Captions(ItemAt(options, 1).submenu), (Names{L"&Frequency", L"&Duration"}));
-    EXPECT_EQ(form.Caption(), "Tarnby");
+    wchar_t title[64] = {};
+    ::GetWindowTextW(form.Handle(), title, static_cast<int>(std::size(title)));
+    EXPECT_EQ(std::wstring(title), L"Tarnby");
 }
 
 // Hiding takes an item off the bar; showing it puts it back at its own place,
@@ -294,8 +297,9 @@ TEST_F(WinFormTest, WaitForEventEndsWhenAMessageArrives) {
     std::printf("a posted message ended the wait after %lu ms (posted at ~100 ms)\n", waited);
 }
 
-TEST_F(WinFormTest, ExeDirIsThisProgramsFolderWithoutTrailingBackslash) {
-    const std::string dir = form.ExeDir();
+TEST(WinSystemTest, ExeDirIsThisProgramsFolderWithoutTrailingBackslash) {
+    win32::WinSystem system;
+    const std::string dir = system.ExeDir();
     ASSERT_FALSE(dir.empty());
     EXPECT_NE(dir.back(), '\\');
     wchar_t wide[MAX_PATH * 2] = {};

@@ -33,8 +33,7 @@ inline constexpr int kScrollBarId = 13;    // scrBar
 
 constexpr int LabelControlId(LabelId label) { return kInfoLabelId + static_cast<int>(label); }
 
-// The main window's class and caption.
+// The main window's class (its caption is the form's kWindowCaption).
 inline constexpr const wchar_t* kMainWindowClass = L"TarnbyControlWindow";
-inline constexpr const char* kMainWindowCaption = "Tarnby";
 
 }  // namespace tarnby::win32

@@ -3,7 +3,6 @@
 #include "platform/win32/win_form.h"
 
 #include "platform/win32/dpi.h"
-#include "platform/win32/exe_folder.h"
 #include "platform/win32/menu_ids.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win_form_design.h"
@@ -44,9 +43,9 @@ WinForm::WinForm(HINSTANCE instance, int iconResourceId)
     // is shown. It starts at the system's DPI; the window's own may differ.
     dpi_ = SystemDpi();
     const SIZE outer =
-        OuterSizeForClient(ScaleForDpi(kDesignClientWidth, dpi_),
-                           ScaleForDpi(kDesignClientHeight, dpi_), kWindowStyle, 0, true, dpi_);
-    const std::wstring caption = Widen(kMainWindowCaption);
+        OuterSizeForClient(ScaleForDpi(kClientSize.width, dpi_),
+                           ScaleForDpi(kClientSize.height, dpi_), kWindowStyle, 0, true, dpi_);
+    const std::wstring caption = Widen(kWindowCaption);
     window_ = ::CreateWindowExW(0, kMainWindowClass, caption.c_str(), kWindowStyle, CW_USEDEFAULT,
                                 CW_USEDEFAULT, outer.cx, outer.cy, nullptr, menus_.Handle(),
                                 instance, this);
@@ -56,8 +55,8 @@ WinForm::WinForm(HINSTANCE instance, int iconResourceId)
     if (shownAt != dpi_) {
         dpi_ = shownAt;
         const SIZE resized =
-            OuterSizeForClient(ScaleForDpi(kDesignClientWidth, dpi_),
-                               ScaleForDpi(kDesignClientHeight, dpi_), kWindowStyle, 0, true, dpi_);
+            OuterSizeForClient(ScaleForDpi(kClientSize.width, dpi_),
+                               ScaleForDpi(kClientSize.height, dpi_), kWindowStyle, 0, true, dpi_);
         ::SetWindowPos(window_, nullptr, 0, 0, resized.cx, resized.cy,
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -74,14 +73,6 @@ WinForm::~WinForm() {
     }
     // The class refers to our icons, which go with this object.
     if (classRegistered_) ::UnregisterClassW(kMainWindowClass, instance_);
-}
-
-std::string WinForm::Caption() {
-    const int length = ::GetWindowTextLengthW(window_);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int got = ::GetWindowTextW(window_, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(std::max(got, 0)));
-    return Narrow(text);
 }
 
 Rect WinForm::Bounds() {
@@ -128,12 +119,6 @@ void WinForm::SetMenuEnabled(MenuId menu, bool enabled) { menus_.SetEnabled(menu
 void WinForm::SetMenuChecked(MenuId menu, bool checked) { menus_.SetChecked(menu, checked); }
 
 void WinForm::SetMenuVisible(MenuId menu, bool visible) { menus_.SetVisible(menu, visible); }
-
-void WinForm::Beep() { ::MessageBeep(MB_OK); }
-
-std::string WinForm::ExeDir() { return ExeFolder(); }
-
-void WinForm::EndProcess() { ::ExitProcess(0); }
 
 void WinForm::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (lParam != 0 || HIWORD(wParam) > 1) return;  // only menus (0) and accelerators (1)

@@ -30,7 +30,6 @@ class WinForm final : public IForm {
 
     void SetEvents(IFormEvents* events) override { events_ = events; }
 
-    std::string Caption() override;
     Rect Bounds() override;
     Size ClientSize() override;
     int Dpi() override { return dpi_; }
@@ -59,9 +58,6 @@ class WinForm final : public IForm {
     void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
     void PumpEvents() override;
     void WaitForEvent(std::int32_t ms) override;
-    void Beep() override;
-    std::string ExeDir() override;
-    [[noreturn]] void EndProcess() override;
 
   private:
     // How a label sizes itself when its text or font changes.

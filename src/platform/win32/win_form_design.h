@@ -8,10 +8,6 @@
 
 namespace tarnby::win32 {
 
-// The client area before start-up places the window, at 100 % scaling.
-inline constexpr int kDesignClientWidth = 128;
-inline constexpr int kDesignClientHeight = 32;
-
 // The controls' places and fonts at 100 % scaling; both scale with the DPI
 // the window is shown at, so the layout fits the scaled client area.
 struct LabelDesign {

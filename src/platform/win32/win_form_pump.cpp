@@ -18,7 +18,7 @@ void WinForm::SetTimerEnabled(TimerId timer, bool enabled) {
     timerOn_[static_cast<std::size_t>(i)] = enabled;
     if (enabled) {
         ::SetTimer(window_, kTimerIdBase + static_cast<UINT_PTR>(i),
-                   static_cast<UINT>(kTimerIntervalMs[i]), nullptr);
+                   static_cast<UINT>(TimerIntervalMs(timer)), nullptr);
     } else {
         ::KillTimer(window_, kTimerIdBase + static_cast<UINT_PTR>(i));
     }
