@@ -212,7 +212,7 @@ std::int32_t ClockSeconds(const std::string& clock) {
 }
 
 constexpr std::int32_t kLongestStepMs = 187 + 374 + 5000 + 1000 + 1;
-constexpr std::int32_t kTickMs = 100;
+constexpr std::int32_t kTickMs = kMainTickMs;
 constexpr std::int32_t kHourMs = 3600 * 1000;
 constexpr std::int32_t kPlayMs = 58 * 60 * 1000;  // of every hour; then a pause of two minutes
 

@@ -143,17 +143,13 @@ TEST(TimeWrap, ResizeWaitsOfTheMainTickAcrossTheWrap) {
 TEST(TimeWrap, PicturePausesAcrossTheWrap) {
     for (Tick start : kStarts) {
         SCOPED_TRACE(start);
-        fakes::FakeClock clock;
-        fakes::FakeForm form{clock};
+        fakes::ServiceFakes f;
         fakes::FakeScreen screen{{32, 16}};
-        fakes::FakeFiles files;
-        RunState run{form};
-        Services services{form, clock, run};
-        DesktopSnapshot snapshot{services, form, screen, files};
-        clock.now = start;
+        DesktopSnapshot snapshot{f.services, f.form, screen, f.files};
+        f.clock.now = start;
         snapshot.mnuPicture_Click("C:\\Tool\\");
-        EXPECT_EQ(TickDiff(clock.now, start), kHideSettleMs + kBeforeWriteMs + kAfterWriteMs);
-        EXPECT_EQ(form.LabelText(LabelId::Info), status::kPictureSaved);
+        EXPECT_EQ(TickDiff(f.clock.now, start), kHideSettleMs + kBeforeWriteMs + kAfterWriteMs);
+        EXPECT_EQ(f.form.LabelText(LabelId::Info), status::kPictureSaved);
     }
 }
 

@@ -139,7 +139,7 @@ bool WinDesktop::MonitorWorkArea(WindowHandle window, Rect& work) {
 // User interface privilege isolation: input we send to a window of a process
 // above our integrity level (an elevated browser) is dropped without an error.
 // A process keeps its integrity level for life, so the answer is kept for the
-// window and process last asked about: the main tick asks every 100 ms, and
+// window and process last asked about: the main tick asks every kMainTickMs, and
 // opening a process and reading two tokens each time is not free.
 bool WinDesktop::RunsAboveOurIntegrity(WindowHandle window) {
     DWORD processId = 0;
