@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "fakes/service_fakes.h"
 #include "input/clicks.h"
 #include "platform/twister_random.h"
 #include "platform/win32/menu_ids.h"
 #include "platform/win32/win_clock.h"
 #include "platform/win32/win_desktop.h"
 #include "platform/win32/win_form.h"
-#include "fakes/service_fakes.h"
 #include "timing.h"
 
 namespace tarnby::bench {
