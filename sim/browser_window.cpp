@@ -23,6 +23,26 @@ constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED
 
 UINT WindowDpi(HWND hwnd) { return static_cast<UINT>(tarnby::win32::WindowDpi(hwnd)); }
 
+// One WM_PAINT: BeginPaint and EndPaint around it, with the window's client rectangle.
+class PaintScope {
+  public:
+    explicit PaintScope(HWND hwnd) : hwnd_(hwnd), dc_(::BeginPaint(hwnd, &ps_)) {
+        ::GetClientRect(hwnd, &client_);
+    }
+    ~PaintScope() { ::EndPaint(hwnd_, &ps_); }
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+
+    HDC Dc() const { return dc_; }
+    const RECT& Client() const { return client_; }
+
+  private:
+    HWND hwnd_;
+    PAINTSTRUCT ps_{};
+    HDC dc_;
+    RECT client_{};
+};
+
 }  // namespace
 
 BrowserWindow::BrowserWindow(HINSTANCE instance, const Options& options, GameRecord& record,
@@ -204,10 +224,9 @@ LRESULT BrowserWindow::FrameMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void BrowserWindow::PaintToolbar(HWND hwnd) {
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(hwnd, &ps);
-    RECT client;
-    ::GetClientRect(hwnd, &client);
+    const PaintScope paint(hwnd);
+    HDC dc = paint.Dc();
+    const RECT& client = paint.Client();
     const auto px = [this](int g) { return view_.Px(g); };
     RECT bar{0, 0, client.right, ToolbarHeight()};
     ::FillRect(dc, &bar, toolbarBrush_);
@@ -224,7 +243,6 @@ void BrowserWindow::PaintToolbar(HWND hwnd) {
     ::SetTextColor(dc, RGB(60, 64, 72));
     ::TextOutA(dc, px(90), px(36), "practice.local/jet-set-solitaire", 32);
     ::SelectObject(dc, old);
-    ::EndPaint(hwnd, &ps);
 }
 
 void BrowserWindow::LogGeometry() {
@@ -284,12 +302,8 @@ LRESULT BrowserWindow::PageMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void BrowserWindow::PaintPage(HWND hwnd) {
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(hwnd, &ps);
-    RECT client;
-    ::GetClientRect(hwnd, &client);
-    view_.Paint(dc, client, pageBrush_);
-    ::EndPaint(hwnd, &ps);
+    const PaintScope paint(hwnd);
+    view_.Paint(paint.Dc(), paint.Client(), pageBrush_);
 }
 
 bool BrowserWindow::PageUnder(POINT pt) const {
@@ -303,14 +317,10 @@ bool BrowserWindow::PageUnder(POINT pt) const {
 
 LRESULT BrowserWindow::CoverMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_PAINT) {
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(hwnd, &ps);
-        RECT r;
-        ::GetClientRect(hwnd, &r);
-        ::FillRect(dc, &r, coverBrush_);
-        ::SetBkMode(dc, TRANSPARENT);
-        ::TextOutA(dc, 40, 70, "Another window", 14);
-        ::EndPaint(hwnd, &ps);
+        const PaintScope paint(hwnd);
+        ::FillRect(paint.Dc(), &paint.Client(), coverBrush_);
+        ::SetBkMode(paint.Dc(), TRANSPARENT);
+        ::TextOutA(paint.Dc(), 40, 70, "Another window", 14);
         return 0;
     }
     if (msg == WM_MOUSEACTIVATE) return MA_NOACTIVATE;

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace practice {
 
@@ -24,22 +25,17 @@ void RunScript::RunStep(const ScriptStep& step) {
 }
 
 void RunScript::RunAction(const ScriptStep& step) {
+    using Verb = void (BrowserWindow::*)();
+    static constexpr std::pair<const char*, Verb> kWindowVerbs[] = {
+        {"minimize", &BrowserWindow::Minimize}, {"restore", &BrowserWindow::Restore},
+        {"cover", &BrowserWindow::Cover},       {"uncover", &BrowserWindow::Uncover},
+        {"close", &BrowserWindow::Close},       {"reopen", &BrowserWindow::Reopen},
+        {"focus", &BrowserWindow::Focus},
+    };
     const std::string& a = step.action;
-    if (a == "minimize") {
-        windows_.Minimize();
-    } else if (a == "restore") {
-        windows_.Restore();
-    } else if (a == "cover") {
-        windows_.Cover();
-    } else if (a == "uncover") {
-        windows_.Uncover();
-    } else if (a == "close") {
-        windows_.Close();
-    } else if (a == "reopen") {
-        windows_.Reopen();
-    } else if (a == "focus") {
-        windows_.Focus();
-    } else if (a == "page") {
+    for (const auto& [name, verb] : kWindowVerbs)
+        if (a == name) return (windows_.*verb)();
+    if (a == "page") {
         int w = 0, h = 0;
         if (std::sscanf(step.arg.c_str(), "%dx%d", &w, &h) == 2) windows_.ResizePage(w, h);
     } else if (a == "move") {
