@@ -8,6 +8,9 @@
 
 namespace practice {
 
+ClickLog::ClickLog(GameRecord& record, Game& game, const PageView& view)
+    : record_(record), game_(game), view_(view) {}
+
 std::string ClickLog::PointFields(int screenX, int screenY, const RECT& page) const {
     std::string f = "\"x\":" + std::to_string(view_.HitPixel(screenX, page.right)) +
                     ",\"y\":" + std::to_string(view_.HitPixel(screenY, page.bottom));

@@ -15,8 +15,7 @@ namespace practice {
 
 class ClickLog {
   public:
-    ClickLog(GameRecord& record, Game& game, const PageView& view)
-        : record_(record), game_(game), view_(view) {}
+    ClickLog(GameRecord& record, Game& game, const PageView& view);
     ClickLog(const ClickLog&) = delete;
     ClickLog& operator=(const ClickLog&) = delete;
 
