@@ -19,8 +19,12 @@ import random
 import struct
 import sys
 import zlib
+from pathlib import Path
 
-WIDTH, HEIGHT = 848, 600
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from page_size import page_size  # noqa: E402
+
+WIDTH, HEIGHT = page_size()
 
 GREEN = (21, 96, 56)
 CARD = (242, 242, 242)

@@ -121,8 +121,9 @@ def main():
         dpi = int(name.split("-")[1])
         width, height, reference = pictures.read_png(os.path.join(args.dir, name + ".png"))
         scales = [("dpi/96", dpi / 96, dpi / 96)]
-        if (width / 848, height / 600) != (dpi / 96, dpi / 96):
-            scales.append(("size", width / 848, height / 600))
+        page_w, page_h = pictures.WIDTH, pictures.HEIGHT  # the page area at 100 %
+        if (width / page_w, height / page_h) != (dpi / 96, dpi / 96):
+            scales.append(("size", width / page_w, height / page_h))
         for label, scale_x, scale_y in scales:
             for model in args.models:
                 drawn = draw(picture, width, height, scale_x, scale_y, model)

@@ -11,6 +11,8 @@ out=${1:-$root/tests/data/browser}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 cd "$root"
+. scripts/lib.sh
+read -r page_w page_h < <(page_size)  # the picture is one page area at 100 %
 
 if ! command -v chromium >/dev/null; then
   echo "==> Installing chromium"
@@ -33,11 +35,11 @@ trap 'rm -rf "$work"' EXIT
 
 python3 scripts/browser-reference-picture.py picture "$out/picture.png"
 cp "$out/picture.png" "$work/picture.png"
-cat >"$work/page.html" <<'EOF'
+cat >"$work/page.html" <<EOF
 <!DOCTYPE html>
 <html><head><meta charset="utf-8"><style>
 html, body { margin: 0; padding: 0; overflow: hidden; background: #808080; }
-img { display: block; width: 848px; height: 600px; }
+img { display: block; width: ${page_w}px; height: ${page_h}px; }
 </style></head>
 <body><img src="picture.png" alt=""></body></html>
 EOF
@@ -69,8 +71,8 @@ for path in gpu software; do
     [ -s "$shot" ] || { echo "no screenshot from chromium" >&2; cat "$work/chromium.log" >&2; exit 1; }
     # The picture's device size: 848 x 600 at dpi / 96, halves rounded up
     # (687.5 rows at 110 dpi are 688), as Chromium lays it out.
-    width=$(((848 * dpi + 48) / 96))
-    height=$(((600 * dpi + 48) / 96))
+    width=$(((page_w * dpi + 48) / 96))
+    height=$(((page_h * dpi + 48) / 96))
     python3 scripts/browser-reference-picture.py crop "$shot" "$out/$path-$dpi.png" \
       "$width" "$height" --background 808080
     rm -rf "$profile"

@@ -64,7 +64,7 @@ stage_format() {
     return 1
   fi
 }
-stage_layers() { tests/check_layers.sh; }
+stage_layers() { tests/check_layers.sh && python3 tests/check_architecture_doc.py; }
 unit_tests() {
   scripts/deps.sh native && cmake --preset "$1" >/dev/null && cmake --build --preset "$1" &&
     ctest --preset "$1"

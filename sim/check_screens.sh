@@ -28,16 +28,17 @@ game_scale=()
 check_scale=()
 [ -n "${SCALE:-}" ] && game_scale=(--scale "$SCALE") && check_scale=(--scale "$SCALE")
 [ -n "${RENDER:-}" ] && game_scale+=(--render "$RENDER")
-page=848x600
-if [ -n "${ZOOM:-}" ]; then
-  game_scale+=(--zoom "$ZOOM")
-  check_scale=(--scale "$ZOOM")
-  page="$(echo "848 * $ZOOM / 1" | bc)x$(echo "600 * $ZOOM / 1" | bc)"
-fi
 render=${RENDER:-gpu}
 
 # The game started last; ended on any exit so that no window outlives the script.
 . "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+read -r page_w page_h < <(page_size)
+page=${page_w}x${page_h}
+if [ -n "${ZOOM:-}" ]; then
+  game_scale+=(--zoom "$ZOOM")
+  check_scale=(--scale "$ZOOM")
+  page="$(echo "$page_w * $ZOOM / 1" | bc)x$(echo "$page_h * $ZOOM / 1" | bc)"
+fi
 on_exit_clean
 
 # screen | expected key=value lines (space separated); recognized= is the screen Tarnby's

@@ -5,6 +5,12 @@
 
 namespace practice {
 
+GameRecord::GameRecord() : start_(::GetTickCount64()) {}
+
+std::int64_t GameRecord::Now() const {
+    return static_cast<std::int64_t>(::GetTickCount64() - start_);
+}
+
 EventLog::~EventLog() {
     if (file_) ::CloseHandle(file_);
 }

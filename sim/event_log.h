@@ -23,6 +23,23 @@ class EventLog {
     void* file_ = nullptr;  // the open file's handle
 };
 
+// The record as the game's parts write it: each line stamped with the milliseconds since
+// the game started, the game's own clock.
+class GameRecord {
+  public:
+    GameRecord();
+    GameRecord(const GameRecord&) = delete;
+    GameRecord& operator=(const GameRecord&) = delete;
+
+    bool Open(const std::wstring& path) { return log_.Open(path); }
+    std::int64_t Now() const;
+    void Log(const std::string& fields) { log_.Write(Now(), fields); }
+
+  private:
+    EventLog log_;
+    std::uint64_t start_;  // the tick count when the game started
+};
+
 // A JSON string literal of s (control characters dropped).
 std::string JsonQuote(const std::string& s);
 

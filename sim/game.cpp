@@ -233,20 +233,12 @@ std::string Game::Hit(int x, int y, std::int64_t nowMs, bool act) {
             return "button:Continue";
         case Overlay::Ok:
             if (!kOkButton.Contains(x, y)) return "nothing";
-            if (act) {
-                s_.overlay = Overlay::None;
-                lastMoveMs_ = nowMs;
-                Changed();
-            }
+            if (act) CloseOverlay(nowMs);
             return "button:Ok";
         case Overlay::BackToGameA:
         case Overlay::BackToGameB:
             if (!kBackToGameButton.Contains(x, y)) return "nothing";
-            if (act) {
-                s_.overlay = Overlay::None;
-                lastMoveMs_ = nowMs;
-                Changed();
-            }
+            if (act) CloseOverlay(nowMs);
             return "button:back to game";
         case Overlay::None:
             break;
@@ -528,6 +520,12 @@ void Game::DrawCard(std::int64_t nowMs) {
         ",\"left\":" + std::to_string(s_.drawLeft));
     if (!s_.jetWashLit && play_.Chance(8)) s_.jetWashLit = true;
     AfterMove(nowMs);
+}
+
+void Game::CloseOverlay(std::int64_t nowMs) {
+    s_.overlay = Overlay::None;
+    lastMoveMs_ = nowMs;
+    Changed();
 }
 
 void Game::AfterMove(std::int64_t nowMs) {

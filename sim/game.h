@@ -131,6 +131,8 @@ class Game {
     void NoteScreen(std::int64_t nowMs);
     std::int64_t Dur(int ms) const;
     void Changed() { ++version_; }
+    // The Ok or back-to-game dialog pressed away: the board shows again.
+    void CloseOverlay(std::int64_t nowMs);
     void Log(const std::string& fields) {
         if (log_) log_(fields);
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game_lookup.h"
+#include "platform/win32/dpi.h"
 #include "probes.h"
 #include "scaler.h"
 #include "tarnby_reading.h"
@@ -22,18 +23,6 @@
 namespace {
 
 using namespace practice::probes;
-
-// The dpi the page area is shown at (GetDpiForWindow from Windows 10 1607 on).
-UINT PageDpi(HWND page) {
-    FARPROC f = ::GetProcAddress(::GetModuleHandleA("user32.dll"), "GetDpiForWindow");
-    auto getDpiForWindow = reinterpret_cast<UINT(WINAPI*)(HWND)>(reinterpret_cast<void*>(f));
-    if (getDpiForWindow)
-        if (UINT dpi = getDpiForWindow(page)) return dpi;
-    HDC dc = ::GetDC(page);
-    int dpi = ::GetDeviceCaps(dc, LOGPIXELSX);
-    ::ReleaseDC(page, dc);
-    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
-}
 
 std::string Hex(int c) {
     char buf[16];
@@ -127,7 +116,7 @@ int main(int argc, char** argv) {
     }
     RECT r;
     ::GetWindowRect(page, &r);
-    UINT pageDpi = PageDpi(page);
+    UINT pageDpi = static_cast<UINT>(tarnby::win32::WindowDpi(page));
     double scale = forcedScale > 0 ? forcedScale : std::max(1.0, pageDpi / 96.0);
     int dpi = practice::ScaleDpi(scale);
     std::printf("dpi=%u\nscale=%g\n", pageDpi, scale);

@@ -189,7 +189,7 @@ void PageScaler::Draw(const GamePicture& in, double s, PageDrawing drawing, std:
 
     // A screen pixel mixes at most two neighbouring game pixels, so the changed ones reach
     // no further than a game pixel beyond their own footprints.
-    const double drawn = dpi / 96.0;  // the scale the page is drawn at
+    const double drawn = dpi / double{kBaseDpi};  // the scale the page is drawn at
     auto first = [&](int g, int limit) {
         return std::clamp(static_cast<int>(std::floor((g - 1) * drawn)), 0, limit);
     };

@@ -11,20 +11,25 @@
 #include <vector>
 
 #include "engine/page_drawing.h"
+#include "platform/types.h"
 
 namespace practice {
 
+using tarnby::kBaseDpi;  // the dpi of a display at 100 %
 using tarnby::PageDrawing;
 
 // The dpi a display scale stands for (1.5: 144).
-inline int ScaleDpi(double s) { return static_cast<int>(std::lround(s * 96)); }
+inline int ScaleDpi(double s) { return static_cast<int>(std::lround(s * kBaseDpi)); }
+
+// The scale a browser draws its page at on a display of `dpi`: never smaller than at 100 %.
+inline double PageScaleAt(int dpi) { return std::max(1.0, dpi / double{kBaseDpi}); }
 
 // The browser's zoom in thousandths: 1000 is 100 %, 1100 is 110 %.
 inline constexpr int kNoZoom = 1000;
 
 // The page's length in game pixels along an axis of `device` screen pixels at scale s.
 inline int PageGameLength(int device, double s) {
-    return std::max(1, static_cast<int>(std::lround(device * 96.0 / ScaleDpi(s))));
+    return std::max(1, static_cast<int>(std::lround(device * double{kBaseDpi} / ScaleDpi(s))));
 }
 
 // A browser draws a page zoomed to Z as it draws one at a display scale of Z x s: each axis
@@ -35,7 +40,7 @@ struct ZoomedScale {
     std::int64_t num = 1, den = 1;
 };
 inline ZoomedScale ZoomedScaleFor(double s, int zoom, int length) {
-    const std::int64_t unit = std::int64_t{96} * kNoZoom;
+    const std::int64_t unit = std::int64_t{kBaseDpi} * kNoZoom;
     return {(std::int64_t{length} * ScaleDpi(s) * zoom + unit / 2) / unit, length};
 }
 // The game pixel under a device pixel's centre along a zoomed axis: floor((X + 1/2) / scale).

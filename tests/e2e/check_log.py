@@ -27,8 +27,11 @@ from pathlib import Path
 
 import window_changes
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent.parent / "scripts"))
+from page_size import page_size  # noqa: E402
+
 GAME_W, GAME_H = 800, 600  # the game's area inside the page; Tarnby has no business elsewhere
-PAGE_W, PAGE_H = 848, 600
+PAGE_W, PAGE_H = page_size()
 CUE = (357, 42)
 PAUSE_LIMIT_MS = 150  # no click later than this after a pause
 MAX_NOTHING_SHARE = 0.15  # measured 4..11 %
@@ -324,7 +327,7 @@ def world_class(run):
     run.expect(bool(windows) and windows[0]["page"][2:] == [900, 640],
                "the page area starts at the wrong size (900 x 640)")
     resized = first(windows, lambda w: w["page"][2:] == [PAGE_W, PAGE_H])
-    run.expect(resized is not None, "Tarnby resized the page area to 848 x 600")
+    run.expect(resized is not None, f"Tarnby resized the page area to {PAGE_W} x {PAGE_H}")
     run.expect(any(s == "Resizing browser" for _, s in run.statuses()),
                "the status line said \"Resizing browser\"")
     clicks = seg.clicks

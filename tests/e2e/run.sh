@@ -23,6 +23,8 @@ python3 "$repo/tests/e2e/test_window_changes.py" || exit 1
 
 . "$repo/scripts/lib.sh"
 build_preset windows "$build" Tarnby PracticeGame TarnbyRemote || exit 1
+read -r page_w page_h < <(page_size)
+page="${page_w}x${page_h}"  # the page area Tarnby keeps, in game pixels
 
 work="${TARNBY_E2E_DIR:-$(mktemp -d /tmp/tarnby-e2e.XXXXXX)}"
 mkdir -p "$work"
@@ -52,13 +54,13 @@ scenario_world_class() {
 scenario_nine_replays() {
   begin nine-replays 100 1 0 0
   local k
-  game --seed 21 --start end-replay --page 848x600 --speed 300
+  game --seed 21 --start end-replay --page "$page" --speed 300
   tarnby 120
   for k in $(seq 1 10); do
     wait_log '"hit":"button:(Replay|Continue)"' "$k" 20 || break
     if [ "$k" -lt 10 ]; then
       close_game
-      game --seed $((21 + k)) --start end-replay --page 848x600 --speed 300
+      game --seed $((21 + k)) --start end-replay --page "$page" --speed 300
     fi
   done
   wait_log '"hit":"level:' 1 20
@@ -72,7 +74,7 @@ scenario_nine_replays() {
 scenario_replays_only() {
   begin replays-only 100 0 0 0
   game --seed 31 --start end-replay --layout peaks --luck 100 --grey-replay 0 --speed 300 \
-    --page 848x600
+    --page "$page"
   tarnby 150
   wait_log '"hit":"button:Replay"' 2 75
   sleep 0.5
@@ -89,7 +91,7 @@ scenario_replays_only() {
 # Each pause is made the moment the remote sees Tarnby clicking in quick succession.
 scenario_pause() {
   begin pause 100 1 0 0
-  game --seed 41 --start board-peaks --luck 40 --speed 300 --page 848x600 --focus \
+  game --seed 41 --start board-peaks --luck 40 --speed 300 --page "$page" --focus \
     --script "22:focus;30:focus"
   tarnby 150
   local k
@@ -115,7 +117,7 @@ scenario_pause() {
 # "Snoozy" breaks of 0.5 to 1.5 s after 0.5 to 1.5 s of play, over and over.
 scenario_breaks() {
   begin breaks 100 1 1 1
-  game --seed 51 --start board --layout fixed --luck 40 --speed 300 --page 848x600
+  game --seed 51 --start board --layout fixed --luck 40 --speed 300 --page "$page"
   tarnby 100
   sleep 25
   finish
@@ -125,7 +127,7 @@ scenario_breaks() {
 # The game's window is minimised, covered, closed and reopened by its own script.
 scenario_window() {
   begin window 100 1 0 0
-  game --seed 61 --start board --layout fixed --luck 40 --speed 300 --page 848x600 \
+  game --seed 61 --start board --layout fixed --luck 40 --speed 300 --page "$page" \
     --script "9:minimize;13:restore;17:cover;21:uncover;25:close;30:reopen"
   tarnby 100
   wait_log '"action":"reopen"' 1 60
@@ -140,7 +142,7 @@ scenario_window() {
 scenario_zoom() {
   begin zoom 100 1 0 0
   game --seed 71 --start board-peaks --layout peaks --luck 100 --grey-replay 0 --speed 300 \
-    --page 848x600 --zoom 1.1 --script "25:zoom=1"
+    --page "$page" --zoom 1.1 --script "25:zoom=1"
   tarnby 100
   wait_log '"ev":"drawing"' 1 60
   sleep 35

@@ -38,6 +38,7 @@ out=${TARNBY_SOAK_OUT:-$(mktemp -d /tmp/tarnby-soak.XXXXXX)}
 seed=${TARNBY_SOAK_SEED:-7}
 mkdir -p "$out"
 check="python3 $root/tests/soak/check.py"
+py() { python3 "$root/tests/soak/$1" "${@:2}"; }  # one of the Python helpers beside this script
 
 failures=0
 step() { printf '\n==> %s\n' "$*"; }
@@ -47,6 +48,7 @@ expect() { if "$@"; then :; else failures=$((failures + 1)); fi; }
 
 . scripts/lib.sh
 build_preset windows "$build" Tarnby PracticeGame TarnbyRemote SoakTool || exit 1
+read -r page_w page_h < <(page_size)  # the page area Tarnby keeps, in game pixels
 soaktool="$build/tests/soak/SoakTool.exe"
 
 frozen=()
@@ -194,14 +196,7 @@ scenario_longrun() {
     sleep 30
     # The same process seen from Linux, as a check on Wine's working-set figure.
     echo "$(($(date +%s) - t0)) $(ps -o rss= -p "$tarnby_pid" 2>/dev/null | tr -d ' ')" >>"$dir/rss.log"
-    printf '    %4d s  %s\n' $(($(date +%s) - t0)) "$(python3 - "$dir/samples.log" <<'PY'
-import json, sys
-lines = [l for l in open(sys.argv[1]) if l.startswith("{")] if sys.argv[1] else []
-s = json.loads(lines[-1]) if lines else {}
-print(f"gdi {s.get('gdi')}  user {s.get('user')}  handles {s.get('handles')}  "
-      f"working set {s.get('working_set', 0) / 1048576:.1f} MiB  status: {s.get('status')}")
-PY
-)"
+    printf '    %4d s  %s\n' $(($(date +%s) - t0)) "$(py last_sample.py "$dir/samples.log")"
   done
   wait_pid "$sampler_pid" 30
   expect alive_and_answering || fail "Tarnby is not answering after the long run"
@@ -218,19 +213,11 @@ scenario_window() {
   local r
   for ((r = 0; r < rounds; r++)); do
     local o script
-    o=$(python3 -c "print(f'{$r * 0.37:.2f}')")
+    o=$(py window_faults.py offset "$r")
     step "Game window faults, round $((r + 1)) of $rounds (moments shifted by $o s)"
     new_run "window-$r"
     # Tarnby starts at about 4 s and resizes the page; faults begin once it plays.
-    script=$(python3 - "$o" <<'PY'
-import sys
-o = float(sys.argv[1])
-steps = [(14, "minimize"), (22, "restore"), (29, "move=300,200"), (36, "move=1500,600"),
-         (44, "move=60,60"), (51, "page=900x650"), (58, "cover"), (66, "uncover"),
-         (73, "close"), (83, "reopen")]
-print(";".join(f"{t + o:.2f}:{a}" for t, a in steps))
-PY
-)
+    script=$(py window_faults.py script "$o")
     start_game 100 --script "$script"
     start_watch 98
     start_tarnby || return
@@ -251,16 +238,8 @@ PY
     # A page of the wrong size is put right at once; the text is there while it happens.
     if grep -q '"status":"Resizing browser"' "$dir/watch.log"; then pass "\"Resizing browser\" shown"
     else fail "\"Resizing browser\" never shown"; fi
-    if python3 - "$dir/game.log" <<'PY'
-import json, sys
-ev = [json.loads(l) for l in open(sys.argv[1]) if l.startswith("{")]
-resize = next(e["t"] for e in ev if e.get("ev") == "script" and e.get("action") == "page")
-after = [e for e in ev if e.get("ev") == "window" and e["t"] > resize]
-sizes = [tuple(e["page"][2:]) for e in after]
-print(f"    page sizes after the resize: {sizes[:4]}")
-sys.exit(0 if (900, 650) in sizes and sizes[-1] == (848, 600) else 1)
-PY
-    then pass "page area put back to 848 x 600"; else fail "page area not put back to 848 x 600"; fi
+    if py page_put_back.py "$dir/game.log" "$page_w" "$page_h"
+    then pass "page area put back to $page_w x $page_h"; else fail "page area not put back to $page_w x $page_h"; fi
     # A press already sent when the game's thread minimises or moves its window
     # is judged after that (see the rapid-move scenario below): counted apart.
     expect $check game "$dir/game.log" --min-clicks 20 --in-flight-ms 20 \
@@ -297,13 +276,7 @@ scenario_jitter() {
   step "Game window moved four times a second for 20 s while Tarnby plays"
   new_run jitter
   local script
-  script=$(python3 - <<'PY'
-steps = []
-for i in range(80):
-    steps.append(f"{12 + i * 0.25:.2f}:" + ("move=1000,380" if i % 2 == 0 else "move=40,40"))
-print(";".join(steps))
-PY
-)
+  script=$(py jitter_script.py)
   start_game 45 --script "$script"
   start_watch 43
   start_tarnby || return
@@ -364,19 +337,7 @@ scenario_resolution() {
   expect $check game "$dir/game.log" --min-clicks 20
   # Play at each size that holds the page: clicks that hit something, so the
   # screen copy followed the new size (a stale one reads the wrong pixels).
-  if python3 - "$dir/game.log" "${changes[@]}" <<'PY'
-import json, sys
-ev = [json.loads(l) for l in open(sys.argv[1]) if l.startswith("{")]
-at = [float(a) * 1000 for a in sys.argv[2:]]
-spans = [("1920x1080 before", 0, at[0]), ("1280x1024", at[0] + 1500, at[1]),
-         ("1920x1080 again", at[2] + 1500, at[2] + 20000)]
-ok = True
-for name, a, b in spans:
-    hits = [e for e in ev if e.get("ev") == "click" and a <= e["t"] < b and e.get("hit") != "nothing"]
-    print(f"    at {name}: {len(hits)} clicks that hit a button or card")
-    ok = ok and len(hits) > 0
-sys.exit(0 if ok else 1)
-PY
+  if py play_at_sizes.py "$dir/game.log" "${changes[@]}"
   then pass "play went on at each size"; else fail "no play at one of the sizes"; fi
   settings_kept
 }

@@ -259,10 +259,10 @@ int SelfCheck() {
     return ok ? 0 : 1;
 }
 
-int Sampling(int argc, wchar_t** argv) {
-    std::wstring out;
-    int intervalMs = 5000;
-    double seconds = 0;  // 0: until Tarnby ends
+// The options of `sample` and `watch`: --out FILE, --interval-ms N, --seconds S, each
+// optional; false on any other word.
+bool ReadTimedOutput(int argc, wchar_t** argv, std::wstring& out, int& intervalMs,
+                     double& seconds) {
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::wstring a = argv[i];
         if (a == L"--out")
@@ -272,8 +272,16 @@ int Sampling(int argc, wchar_t** argv) {
         else if (a == L"--seconds")
             seconds = _wtof(argv[i + 1]);
         else
-            return 2;
+            return false;
     }
+    return true;
+}
+
+int Sampling(int argc, wchar_t** argv) {
+    std::wstring out;
+    int intervalMs = 5000;
+    double seconds = 0;  // 0: until Tarnby ends
+    if (!ReadTimedOutput(argc, argv, out, intervalMs, seconds)) return 2;
     if (out.empty() || intervalMs <= 0) return 2;
 
     HWND window = nullptr;
@@ -338,17 +346,7 @@ int Watch(int argc, wchar_t** argv) {
     std::wstring out;
     int intervalMs = 50;
     double seconds = 60;
-    for (int i = 2; i + 1 < argc; i += 2) {
-        const std::wstring a = argv[i];
-        if (a == L"--out")
-            out = argv[i + 1];
-        else if (a == L"--interval-ms")
-            intervalMs = _wtoi(argv[i + 1]);
-        else if (a == L"--seconds")
-            seconds = _wtof(argv[i + 1]);
-        else
-            return 2;
-    }
+    if (!ReadTimedOutput(argc, argv, out, intervalMs, seconds)) return 2;
     FILE* file = out.empty() ? nullptr : _wfopen(out.c_str(), L"a");
     if (file == nullptr || intervalMs <= 0) return 2;
     const ULONGLONG started = ::GetTickCount64();
