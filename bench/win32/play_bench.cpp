@@ -323,28 +323,44 @@ int RunPlayBench(const PlayOptions& o) {
     const double idleBefore = IdleWineserverRate(o.wineserverPid, o.idleSeconds);
     const double gameIdleRate = (game.CpuMs() - gameIdle0) / (o.idleSeconds * 1000.0);
 
-    // Start-up and working set: an empty window and Tarnby, alternately.
-    std::vector<double> emptyStart, tarnbyStart, emptyPeak, tarnbyPeak, emptyHwm, tarnbyHwm;
+    // Start-up and working set: Tarnby, the empty window and (when given) the themed empty
+    // window, in turn, each round starting with the next one.
+    struct Baseline {
+        const wchar_t* name;
+        std::wstring exe;
+        std::vector<double> start, peak, hwm;
+    };
+    std::vector<Baseline> programs = {{L"Tarnby", o.tarnbyExe, {}, {}, {}},
+                                      {L"the empty window", o.emptyExe, {}, {}, {}}};
+    if (!o.themedExe.empty())
+        programs.push_back({L"the themed empty window", o.themedExe, {}, {}, {}});
+    const int kinds = static_cast<int>(programs.size());
     for (int i = 0; i < o.startups; ++i) {
-        for (int which = 0; which < 2; ++which) {
-            const bool isTarnby = (which + i) % 2 == 0;
+        for (int k = 0; k < kinds; ++k) {
+            const int which = (k + i) % kinds;
+            const bool isTarnby = which == 0;
+            Baseline& b = programs[static_cast<std::size_t>(which)];
             Child child;
-            if (!child.Start(isTarnby ? o.tarnbyExe : o.emptyExe, L"") ||
-                child.WaitForWindow(30000) == nullptr) {
-                std::printf("FAIL %s did not show its window\n",
-                            isTarnby ? "Tarnby" : "the empty window");
+            if (!child.Start(b.exe, L"") || child.WaitForWindow(30000) == nullptr) {
+                std::printf("FAIL %ls did not show its window\n", b.name);
                 ++failures;
                 continue;
             }
-            (isTarnby ? tarnbyStart : emptyStart).push_back(child.ShownMs());
+            b.start.push_back(child.ShownMs());
             if (isTarnby) child.WaitUntil(&Topmost, 10000);  // start-up has finished
             ::Sleep(500);
-            (isTarnby ? tarnbyPeak : emptyPeak).push_back(child.PeakWorkingSetMiB());
-            (isTarnby ? tarnbyHwm : emptyHwm).push_back(LinuxPeakMiB(child.LinuxPid()));
+            b.peak.push_back(child.PeakWorkingSetMiB());
+            b.hwm.push_back(LinuxPeakMiB(child.LinuxPid()));
             if (isTarnby) ::PostMessageW(child.Window(), WM_COMMAND, win32::kCmdQuit, 0);
             child.Close(10000);
         }
     }
+    const std::vector<double>& tarnbyStart = programs[0].start;
+    const std::vector<double>& tarnbyPeak = programs[0].peak;
+    const std::vector<double>& tarnbyHwm = programs[0].hwm;
+    const std::vector<double>& emptyStart = programs[1].start;
+    const std::vector<double>& emptyPeak = programs[1].peak;
+    const std::vector<double>& emptyHwm = programs[1].hwm;
 
     // Play, with World Class on so that Tarnby also chooses the levels on the map.
     Child tarnby;
@@ -476,6 +492,22 @@ int RunPlayBench(const PlayOptions& o) {
                 Median(tarnbyHwm), Median(tarnbyHwm) - eh);
     std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "Linux VmHWM after play", eh, playHwm,
                 playHwm - eh);
+    if (programs.size() > 2) {
+        const Baseline& t = programs[2];
+        const double ts2 = Median(t.start), tp = Median(t.peak), th = Median(t.hwm);
+        std::printf("\n%-44s %12s %12s %8s\n", "", "themed win", "Tarnby", "");
+        std::printf("%-44s %9.0f ms %9.0f ms %7.2fx\n", "start-up to window shown (median)", ts2,
+                    ts, ts2 > 0 ? ts / ts2 : 0);
+        std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "peak working set after start-up", tp,
+                    Median(tarnbyPeak), Median(tarnbyPeak) - tp);
+        std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "peak working set after play", tp,
+                    playPeak, playPeak - tp);
+        std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "Linux VmHWM after start-up", th,
+                    Median(tarnbyHwm), Median(tarnbyHwm) - th);
+        std::printf(
+            "(the themed empty window: the empty window with Tarnby's manifest, common "
+            "controls 6, and one label of the themed library)\n");
+    }
     std::printf(
         "(GetProcessMemoryInfo from outside; Tarnby's working set at the end of play %.1f MiB, "
         "peak before Start %.1f MiB)\n",
