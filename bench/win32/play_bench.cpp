@@ -358,9 +358,6 @@ int RunPlayBench(const PlayOptions& o) {
     const std::vector<double>& tarnbyStart = programs[0].start;
     const std::vector<double>& tarnbyPeak = programs[0].peak;
     const std::vector<double>& tarnbyHwm = programs[0].hwm;
-    const std::vector<double>& emptyStart = programs[1].start;
-    const std::vector<double>& emptyPeak = programs[1].peak;
-    const std::vector<double>& emptyHwm = programs[1].hwm;
 
     // Play, with World Class on so that Tarnby also chooses the levels on the map.
     Child tarnby;
@@ -479,35 +476,28 @@ int RunPlayBench(const PlayOptions& o) {
         FileTimeMs(kernel1) + FileTimeMs(user1) - FileTimeMs(kernel0) - FileTimeMs(user0),
         cpu1 - cpu0);
 
-    std::printf("\n%-44s %12s %12s %8s\n", "", "empty win", "Tarnby", "");
-    const double es = Median(emptyStart), ts = Median(tarnbyStart);
-    std::printf("%-44s %9.0f ms %9.0f ms %7.2fx\n", "start-up to window shown (median)", es, ts,
-                es > 0 ? ts / es : 0);
-    const double ep = Median(emptyPeak), eh = Median(emptyHwm);
-    std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "peak working set after start-up", ep,
-                Median(tarnbyPeak), Median(tarnbyPeak) - ep);
-    std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "peak working set after play", ep,
-                playPeak, playPeak - ep);
-    std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "Linux VmHWM after start-up", eh,
-                Median(tarnbyHwm), Median(tarnbyHwm) - eh);
-    std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "Linux VmHWM after play", eh, playHwm,
-                playHwm - eh);
-    if (programs.size() > 2) {
-        const Baseline& t = programs[2];
-        const double ts2 = Median(t.start), tp = Median(t.peak), th = Median(t.hwm);
-        std::printf("\n%-44s %12s %12s %8s\n", "", "themed win", "Tarnby", "");
-        std::printf("%-44s %9.0f ms %9.0f ms %7.2fx\n", "start-up to window shown (median)", ts2,
-                    ts, ts2 > 0 ? ts / ts2 : 0);
-        std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "peak working set after start-up", tp,
-                    Median(tarnbyPeak), Median(tarnbyPeak) - tp);
-        std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "peak working set after play", tp,
-                    playPeak, playPeak - tp);
-        std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "Linux VmHWM after start-up", th,
-                    Median(tarnbyHwm), Median(tarnbyHwm) - th);
+    // Tarnby against each baseline, all medians of the start-ups but play's figures.
+    const double ts = Median(tarnbyStart), tp = Median(tarnbyPeak), th = Median(tarnbyHwm);
+    for (std::size_t k = 1; k < programs.size(); ++k) {
+        const Baseline& b = programs[k];
+        const double bs = Median(b.start), bp = Median(b.peak), bh = Median(b.hwm);
+        std::printf("\n%-44s %12s %12s %8s\n", "", k == 1 ? "empty win" : "themed win", "Tarnby",
+                    "");
+        std::printf("%-44s %9.0f ms %9.0f ms %7.2fx\n", "start-up to window shown (median)", bs, ts,
+                    bs > 0 ? ts / bs : 0);
+        std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "peak working set after start-up", bp,
+                    tp, tp - bp);
+        std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "peak working set after play", bp,
+                    playPeak, playPeak - bp);
+        std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "Linux VmHWM after start-up", bh, th,
+                    th - bh);
+        std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "Linux VmHWM after play", bh, playHwm,
+                    playHwm - bh);
+    }
+    if (programs.size() > 2)
         std::printf(
             "(the themed empty window: the empty window with Tarnby's manifest, common "
             "controls 6, and one label of the themed library)\n");
-    }
     std::printf(
         "(GetProcessMemoryInfo from outside; Tarnby's working set at the end of play %.1f MiB, "
         "peak before Start %.1f MiB)\n",
