@@ -4,12 +4,15 @@
 # virtual screen the timing program (step, capture, probes, waits against the
 # GetPixel baseline; the step on a page drawn at a display scale beside 100 %)
 # and Tarnby playing the practice game (CPU, wineserver CPU, working set,
-# start-up, pause latency, against an empty window and a spinning wait).
+# start-up, pause latency, against an empty window and a spinning wait). Start-up and
+# working set are also given against the themed empty window: the empty window built with
+# Tarnby's manifest (its dependency on the common controls 6) and one label, which loads
+# the themed controls library as Tarnby's first label does.
 #
 #   scripts/bench.sh [native|steps|scale|waits|clicks|log|play|memory ...]   (default: all eight)
 #
 # "memory" says where Tarnby's resident memory after start-up goes, mapping by mapping
-# (bench/smaps_diff.py), beside the empty window's.
+# (bench/smaps_diff.py), beside the empty window's and the themed empty window's.
 #
 # Settings (environment): TARNBY_BENCH_OUT (default a new temp folder),
 # TARNBY_BENCH_SECONDS (play and spin time, default 60), TARNBY_BENCH_ROUNDS
@@ -47,7 +50,8 @@ fi
 
 if has steps || has scale || has waits || has clicks || has log || has play || has memory; then
     echo "== Windows build ($win)"
-    build_preset windows "$win" Tarnby PracticeGame TarnbyTiming EmptyWindow SpinWait || exit 1
+    build_preset windows "$win" Tarnby PracticeGame TarnbyTiming EmptyWindow ThemedEmptyWindow \
+        SpinWait || exit 1
 
     # A fixed 1920x1080 virtual screen, whatever display this shell has.
     export TARNBY_SCREEN="${TARNBY_BENCH_SCREEN:-1920x1080x24}" TARNBY_WINE_LOGDIR="$out/wine"
@@ -98,6 +102,7 @@ if has steps || has scale || has waits || has clicks || has log || has play || h
         wine "$timing" play --tarnby "$(wine_env_winpath "$folder/Tarnby.exe")" \
             --game "$(wine_env_winpath "$win/sim/PracticeGame.exe")" \
             --empty "$(wine_env_winpath "$win/bench/win32/EmptyWindow.exe")" \
+            --themed "$(wine_env_winpath "$win/bench/win32/ThemedEmptyWindow.exe")" \
             --spin "$(wine_env_winpath "$win/bench/win32/SpinWait.exe")" \
             --log "$out/practice-game.log" --wineserver "$wineserver_pid" \
             --seconds "$seconds" --startups "$startups" >"$out/play.txt" 2>&1 || status=1
@@ -121,9 +126,16 @@ if has steps || has scale || has waits || has clicks || has log || has play || h
             [ -n "$linux" ]
         }
         echo "== resident memory after start-up, mapping by mapping"
-        if smaps_of empty "$win/bench/win32/EmptyWindow.exe" && smaps_of tarnby "$win/Tarnby.exe"; then
-            python3 "$repo/bench/smaps_diff.py" "$out/empty.smaps" "$out/tarnby.smaps" \
-                --names "empty window" Tarnby | tee "$out/memory.txt"
+        if smaps_of empty "$win/bench/win32/EmptyWindow.exe" &&
+            smaps_of themed "$win/bench/win32/ThemedEmptyWindow.exe" &&
+            smaps_of tarnby "$win/Tarnby.exe"; then
+            {
+                python3 "$repo/bench/smaps_diff.py" "$out/empty.smaps" "$out/tarnby.smaps" \
+                    --names "empty window" Tarnby
+                echo
+                python3 "$repo/bench/smaps_diff.py" "$out/themed.smaps" "$out/tarnby.smaps" \
+                    --names "themed empty window" Tarnby
+            } | tee "$out/memory.txt"
         else
             echo "FAIL a program's mappings could not be read"
             status=1

@@ -1,5 +1,9 @@
 // The smallest Win32 program with a window: the floor under Tarnby's
 // start-up time and working set in the timing program's comparisons.
+// Built a second time as ThemedEmptyWindow (TARNBY_THEMED_LABEL, with Tarnby's
+// manifest and its dependency on the common controls 6): the same window with one
+// label, which makes the system load the themed controls library as Tarnby's
+// first label does, so that the comparison can show Tarnby's own cost apart from it.
 #include <windows.h>
 
 namespace {
@@ -26,6 +30,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     HWND window =
         ::CreateWindowExW(0, wc.lpszClassName, L"Empty window", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                           CW_USEDEFAULT, 160, 80, nullptr, nullptr, instance, nullptr);
+#ifdef TARNBY_THEMED_LABEL
+    ::CreateWindowExW(0, L"STATIC", L"Label", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 8, 8, 120, 20,
+                      window, nullptr, instance, nullptr);
+#endif
     ::ShowWindow(window, show);
     MSG msg;
     while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -7,7 +7,7 @@
 //   TarnbyTiming.exe waits [--repeats N]
 //   TarnbyTiming.exe clicks [--count N] [--wineserver PID]
 //   TarnbyTiming.exe log [--count N]
-//   TarnbyTiming.exe play --tarnby EXE --game EXE --empty EXE --spin EXE --log FILE
+//   TarnbyTiming.exe play --tarnby EXE --game EXE --empty EXE [--themed EXE] --spin EXE --log FILE
 //                         [--wineserver PID] [--seconds N] [--idle N] [--startups N] [--pauses N]
 #include <windows.h>
 
@@ -28,7 +28,8 @@ int Usage() {
         "       TarnbyTiming waits [--repeats N]\n"
         "       TarnbyTiming clicks [--count N] [--wineserver PID]\n"
         "       TarnbyTiming log [--count N]\n"
-        "       TarnbyTiming play --tarnby EXE --game EXE --empty EXE --spin EXE --log FILE\n"
+        "       TarnbyTiming play --tarnby EXE --game EXE --empty EXE [--themed EXE] --spin EXE "
+        "--log FILE\n"
         "                         [--wineserver PID] [--seconds N] [--idle N] [--startups N] "
         "[--pauses N]\n");
     return 2;
@@ -64,6 +65,8 @@ int wmain(int argc, wchar_t** argv) {
             play.gameExe = v;
         else if (a == L"--empty")
             play.emptyExe = v;
+        else if (a == L"--themed")
+            play.themedExe = v;
         else if (a == L"--spin")
             play.spinExe = v;
         else if (a == L"--log")

@@ -323,28 +323,41 @@ int RunPlayBench(const PlayOptions& o) {
     const double idleBefore = IdleWineserverRate(o.wineserverPid, o.idleSeconds);
     const double gameIdleRate = (game.CpuMs() - gameIdle0) / (o.idleSeconds * 1000.0);
 
-    // Start-up and working set: an empty window and Tarnby, alternately.
-    std::vector<double> emptyStart, tarnbyStart, emptyPeak, tarnbyPeak, emptyHwm, tarnbyHwm;
+    // Start-up and working set: Tarnby, the empty window and (when given) the themed empty
+    // window, in turn, each round starting with the next one.
+    struct Baseline {
+        const wchar_t* name;
+        std::wstring exe;
+        std::vector<double> start, peak, hwm;
+    };
+    std::vector<Baseline> programs = {{L"Tarnby", o.tarnbyExe, {}, {}, {}},
+                                      {L"the empty window", o.emptyExe, {}, {}, {}}};
+    if (!o.themedExe.empty())
+        programs.push_back({L"the themed empty window", o.themedExe, {}, {}, {}});
+    const int kinds = static_cast<int>(programs.size());
     for (int i = 0; i < o.startups; ++i) {
-        for (int which = 0; which < 2; ++which) {
-            const bool isTarnby = (which + i) % 2 == 0;
+        for (int k = 0; k < kinds; ++k) {
+            const int which = (k + i) % kinds;
+            const bool isTarnby = which == 0;
+            Baseline& b = programs[static_cast<std::size_t>(which)];
             Child child;
-            if (!child.Start(isTarnby ? o.tarnbyExe : o.emptyExe, L"") ||
-                child.WaitForWindow(30000) == nullptr) {
-                std::printf("FAIL %s did not show its window\n",
-                            isTarnby ? "Tarnby" : "the empty window");
+            if (!child.Start(b.exe, L"") || child.WaitForWindow(30000) == nullptr) {
+                std::printf("FAIL %ls did not show its window\n", b.name);
                 ++failures;
                 continue;
             }
-            (isTarnby ? tarnbyStart : emptyStart).push_back(child.ShownMs());
+            b.start.push_back(child.ShownMs());
             if (isTarnby) child.WaitUntil(&Topmost, 10000);  // start-up has finished
             ::Sleep(500);
-            (isTarnby ? tarnbyPeak : emptyPeak).push_back(child.PeakWorkingSetMiB());
-            (isTarnby ? tarnbyHwm : emptyHwm).push_back(LinuxPeakMiB(child.LinuxPid()));
+            b.peak.push_back(child.PeakWorkingSetMiB());
+            b.hwm.push_back(LinuxPeakMiB(child.LinuxPid()));
             if (isTarnby) ::PostMessageW(child.Window(), WM_COMMAND, win32::kCmdQuit, 0);
             child.Close(10000);
         }
     }
+    const std::vector<double>& tarnbyStart = programs[0].start;
+    const std::vector<double>& tarnbyPeak = programs[0].peak;
+    const std::vector<double>& tarnbyHwm = programs[0].hwm;
 
     // Play, with World Class on so that Tarnby also chooses the levels on the map.
     Child tarnby;
@@ -463,19 +476,28 @@ int RunPlayBench(const PlayOptions& o) {
         FileTimeMs(kernel1) + FileTimeMs(user1) - FileTimeMs(kernel0) - FileTimeMs(user0),
         cpu1 - cpu0);
 
-    std::printf("\n%-44s %12s %12s %8s\n", "", "empty win", "Tarnby", "");
-    const double es = Median(emptyStart), ts = Median(tarnbyStart);
-    std::printf("%-44s %9.0f ms %9.0f ms %7.2fx\n", "start-up to window shown (median)", es, ts,
-                es > 0 ? ts / es : 0);
-    const double ep = Median(emptyPeak), eh = Median(emptyHwm);
-    std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "peak working set after start-up", ep,
-                Median(tarnbyPeak), Median(tarnbyPeak) - ep);
-    std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "peak working set after play", ep,
-                playPeak, playPeak - ep);
-    std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "Linux VmHWM after start-up", eh,
-                Median(tarnbyHwm), Median(tarnbyHwm) - eh);
-    std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "Linux VmHWM after play", eh, playHwm,
-                playHwm - eh);
+    // Tarnby against each baseline, all medians of the start-ups but play's figures.
+    const double ts = Median(tarnbyStart), tp = Median(tarnbyPeak), th = Median(tarnbyHwm);
+    for (std::size_t k = 1; k < programs.size(); ++k) {
+        const Baseline& b = programs[k];
+        const double bs = Median(b.start), bp = Median(b.peak), bh = Median(b.hwm);
+        std::printf("\n%-44s %12s %12s %8s\n", "", k == 1 ? "empty win" : "themed win", "Tarnby",
+                    "");
+        std::printf("%-44s %9.0f ms %9.0f ms %7.2fx\n", "start-up to window shown (median)", bs, ts,
+                    bs > 0 ? ts / bs : 0);
+        std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "peak working set after start-up", bp,
+                    tp, tp - bp);
+        std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "peak working set after play", bp,
+                    playPeak, playPeak - bp);
+        std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "Linux VmHWM after start-up", bh, th,
+                    th - bh);
+        std::printf("%-44s %8.1f MiB %8.1f MiB %+7.1f MiB\n", "Linux VmHWM after play", bh, playHwm,
+                    playHwm - bh);
+    }
+    if (programs.size() > 2)
+        std::printf(
+            "(the themed empty window: the empty window with Tarnby's manifest, common "
+            "controls 6, and one label of the themed library)\n");
     std::printf(
         "(GetProcessMemoryInfo from outside; Tarnby's working set at the end of play %.1f MiB, "
         "peak before Start %.1f MiB)\n",

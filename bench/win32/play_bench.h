@@ -11,6 +11,9 @@ struct PlayOptions {
     std::wstring tarnbyExe;  // a copy in a folder of its own: it writes its settings file there
     std::wstring gameExe;
     std::wstring emptyExe;
+    // Optional: the empty window built with Tarnby's manifest and one themed label, so that
+    // Tarnby's own cost shows apart from the themed controls library's.
+    std::wstring themedExe;
     std::wstring spinExe;
     std::wstring gameLog;
     unsigned long wineserverPid = 0;  // the Linux process, read through Z:\proc; 0 if none
