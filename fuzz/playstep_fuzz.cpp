@@ -28,7 +28,6 @@
 #include "fakes/fake_platform.h"
 #include "input/game_window_facts.h"
 #include "services/status_texts.h"
-#include "test_access.h"
 
 using namespace tarnby;
 
@@ -395,14 +394,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fakes::FakeForm& form = rig.form;
     fakes::FakeDesktop& desktop = rig.desktop;
     FuzzRandom random;
-    PlayEngine engine{rig.services, rig.settings, screen, desktop, random};
 
     const int speed = in.Byte() % 101;
     const std::uint8_t flags = in.Byte();
     const bool worldClass = flags & 1;
     rig.Set(static_cast<std::uint8_t>(speed), worldClass);
+    // The engine starts where a run of replays, or three stars, may have left it.
     static constexpr std::int16_t kReplayStarts[8] = {0, 8, 9, 998, 999, 1000, 32766, 32767};
-    Peek(engine).SetReplayCount(kReplayStarts[(flags >> 1) & 7]);
+    PlayEngine engine{rig.services, rig.settings, screen,
+                      desktop,      random,       PlayMemory{kReplayStarts[(flags >> 1) & 7]}};
     const Point origin = ReadOrigin(in, (flags >> 4) & 3);
     static constexpr Tick kClockStarts[4] = {1000, static_cast<Tick>(kInt32Max - 3000), -3000, -1};
     clock.now = TickAdd(kClockStarts[flags >> 6], in.Byte());
@@ -427,7 +427,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (areaFits) {
             const GameView view(screen.Capture({origin.x, origin.y, origin.x + kProbeAreaWidth,
                                                 origin.y + kProbeAreaHeight}),
-                                origin);
+                                GameMapping(origin, kBaseDpi));
             seen = RecognizeScreen(view);
             for (std::int32_t y = screens::kMarkerTop; y <= screens::kMarkerBottom;
                  y += screens::kMarkerPitch) {
@@ -443,7 +443,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         desktop.clicks.clear();
         const int capturesBefore = screen.captures;
         const Tick start = clock.now;
-        engine.PlayStep(kNoWindow, origin, kBaseDpi);
+        engine.PlayStep(kNoWindow, GameMapping(origin, kBaseDpi));
         const std::int32_t took = TickDiff(clock.now, start);
 
         FUZZ_CHECK(screen.captures - capturesBefore == (areaFits ? 1 : 0));
@@ -457,7 +457,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (seen == screens::Screen::CityMap && worldClass && markers > screens::kMaxMarkers) {
             const GameView view(screen.Capture({origin.x, origin.y, origin.x + kProbeAreaWidth,
                                                 origin.y + kProbeAreaHeight}),
-                                origin);
+                                GameMapping(origin, kBaseDpi));
             if (!view.Matches(screens::kNextCity)) FUZZ_CHECK(desktop.clicks.empty());
         }
         FUZZ_CHECK(desktop.cursor == cursor);

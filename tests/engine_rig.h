@@ -3,6 +3,7 @@
 // timing program and the fuzzer build their engines on the same EngineFakes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ struct EngineFakes {
 struct EngineRig : EngineFakes {
     fakes::FakeScreen screen;
     fakes::ScriptedRandom random;
-    PlayEngine engine{services, settings, screen, desktop, random};
+    std::optional<PlayEngine> engine{std::in_place, services, settings, screen, desktop, random};
     Point origin;
 
     int dpi = 96;  // the page's scale: dpi / 96 screen pixels per game pixel
@@ -51,6 +52,12 @@ struct EngineRig : EngineFakes {
         : screen(screenSize, Rgb(0, 0, 0), screenOrigin), origin(gameOrigin) {
         Set(speed, worldClass);
         Run();
+    }
+
+    // A fresh engine over the same fakes that starts from `memory`, as one
+    // left there by the steps before would be.
+    void StartFrom(PlayMemory memory) {
+        engine.emplace(services, settings, screen, desktop, random, memory);
     }
 
     // Stops play during the first event pass `ms` after now.
@@ -66,7 +73,7 @@ struct EngineRig : EngineFakes {
     std::int32_t Step() {
         const Tick start = clock.now;
         stepStart = start;
-        engine.PlayStep(kNoWindow, origin, dpi);
+        engine->PlayStep(kNoWindow, GameMapping(origin, dpi));
         return TickDiff(clock.now, start);
     }
 

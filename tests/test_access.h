@@ -3,7 +3,6 @@
 // Nothing here is built into the program.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "app/main_window.h"
@@ -32,13 +31,6 @@ struct TestAccess {
         std::int32_t ElapsedSeconds() const { return d.elapsedSeconds_; }
         bool PendingStartCue() const { return d.pendingStartCue_; }
     };
-    struct Engine {
-        PlayEngine& e;
-        std::int16_t ReplayCount() const { return e.replayCount_; }
-        // Puts the engine where a run of replays would have left it.
-        void SetReplayCount(std::int16_t count) const { e.replayCount_ = count; }
-        const std::array<Color, 5>& PileSignature() const { return e.pileSignature_; }
-    };
     struct App {
         Main& m;
         SettingsStore& Settings() const { return m.settings_; }
@@ -52,7 +44,14 @@ struct TestAccess {
 inline TestAccess::Breaks Peek(const BreakScheduler& b) { return {b}; }
 inline TestAccess::Options Peek(const OptionsEditor& o) { return {o}; }
 inline TestAccess::Driver Peek(const RunDriver& d) { return {d}; }
-inline TestAccess::Engine Peek(PlayEngine& e) { return {e}; }
 inline TestAccess::App Peek(Main& m) { return {m}; }
+
+// The engine needs no friend: its memory is public. Kept for the long run's
+// Peek(...).ReplayCount() until it reads Memory() itself.
+struct EngineMemory {
+    const PlayEngine& e;
+    std::int16_t ReplayCount() const { return e.Memory().replayCount; }
+};
+inline EngineMemory Peek(const PlayEngine& e) { return {e}; }
 
 }  // namespace tarnby

@@ -73,7 +73,7 @@ class StepEngines {
         rig_.Reset();
         return *engine_;
     }
-    void Step(PlayEngine& engine) const { engine.PlayStep(kNoWindow, map_.Origin(), map_.Dpi()); }
+    void Step(PlayEngine& engine) const { engine.PlayStep(kNoWindow, map_); }
 
   private:
     EngineRig& rig_;
@@ -166,7 +166,7 @@ int CheckScale(EngineRig& rig, const ScaledPageCase& pc, ScaleRun& run,
     HeldScreen recording(recorder.Recording());
     const std::unique_ptr<PlayEngine> once = rig.NewEngine(recording);
     rig.Reset();
-    once->PlayStep(kNoWindow, run.map.Origin(), run.map.Dpi());
+    once->PlayStep(kNoWindow, run.map);
     run.reads = recorder.Reads();
     run.rows = recorder.Rows().size();
     if (rig.Status() != pc.expectedStatus) {
