@@ -172,6 +172,35 @@ void AddProbe(std::vector<Target>& out, const Probe& p) {
     out.push_back({{p.dx, p.dy}, std::vector<Color>(p.colors.begin(), p.colors.begin() + p.count)});
 }
 
+// The four corners of slot `slot` (1 to 16) that show the card face when its
+// card is open: the pixel inside its top-left corner and the card's far ends.
+std::array<Point, 4> SlotCorners(int slot) {
+    using namespace screens;
+    const Point c = kCardSlots[slot - 1];
+    const Size card = slot == kSidewaysSlot ? kSidewaysCardSize : kCardSize;
+    return {{{c.x + 1, c.y + 1},
+             {c.x + card.width, c.y + card.height},
+             {c.x + 1, c.y + card.height},
+             {c.x + card.width, c.y + 1}}};
+}
+
+// True when the view shows slot `slot`'s card open, read pixel by pixel.
+bool SlotShowsOpen(const GameView& view, int slot) {
+    for (Point p : SlotCorners(slot)) {
+        if (!ColorsNear(view.PixelAt(p.x, p.y), screens::kCardFace, kDefaultTolerance))
+            return false;
+    }
+    return true;
+}
+
+// The slot a "N Slot" status names, or 0.
+int SlotOfStatus(const std::string& s) {
+    const std::string suffix = status::kSlotSuffix;
+    if (s.size() <= suffix.size() || s.compare(s.size() - suffix.size(), suffix.size(), suffix))
+        return 0;
+    return std::atoi(s.substr(0, s.size() - suffix.size()).c_str());
+}
+
 std::vector<Target> MakeTargets() {
     using namespace screens;
     std::vector<Target> out;
@@ -191,14 +220,8 @@ std::vector<Target> MakeTargets() {
     for (Point p : kPileSignature) out.push_back({p, {0, kCardFace, Rgb(235, 219, 81)}});
     out.push_back({kDrawPileProbe, std::vector<Color>(kCardBacks.begin(), kCardBacks.end())});
     for (const Probe& p : kFixedLayout) AddProbe(out, p);
-    const auto& slots = screens::kCardSlots;
     for (int slot = 1; slot <= 16; ++slot) {
-        const Point c = slots[slot - 1];
-        const Size card = slot == kSidewaysSlot ? kSidewaysCardSize : kCardSize;
-        for (Point d : {Point{1, 1}, Point{card.width, card.height}, Point{1, card.height},
-                        Point{card.width, 1}}) {
-            out.push_back({{c.x + d.x, c.y + d.y}, {kCardFace}});
-        }
+        for (Point p : SlotCorners(slot)) out.push_back({p, {kCardFace}});
     }
     return out;
 }
@@ -433,7 +456,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  y += screens::kMarkerPitch) {
                 for (std::int32_t x = screens::kMarkerLeft; x <= screens::kMarkerRight;
                      x += screens::kMarkerPitch) {
-                    markers += view.PixelAt(x, y) == screens::kMarkerColor;
+                    markers += IsLevelMarker(view, x, y) ? 1 : 0;
                 }
             }
         }
@@ -459,6 +482,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                 origin.y + kProbeAreaHeight}),
                                 GameMapping(origin, kBaseDpi));
             if (!view.Matches(screens::kNextCity)) FUZZ_CHECK(desktop.clicks.empty());
+        }
+        // A slot played is the first whose card shows open.
+        for (const std::string& s : form.statusHistory) {
+            const int slot = SlotOfStatus(s);
+            if (slot == 0 || !areaFits) continue;
+            const GameView view(screen.Capture({origin.x, origin.y, origin.x + kProbeAreaWidth,
+                                                origin.y + kProbeAreaHeight}),
+                                GameMapping(origin, kBaseDpi));
+            FUZZ_CHECK(SlotShowsOpen(view, slot));
+            for (int before = 1; before < slot; ++before) FUZZ_CHECK(!SlotShowsOpen(view, before));
         }
         FUZZ_CHECK(desktop.cursor == cursor);
         FUZZ_CHECK(!form.LabelBold(LabelId::Info));

@@ -2,6 +2,7 @@
 #include "self_test.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -53,27 +54,29 @@ PileCard VisiblePile(const GameState& s) {
     return s.flights.empty() ? s.pile : s.flights.front().under;
 }
 
-// Every fixed point the player's probes read, on any screen.
+// A view that notes every point a rule reads and lets every probe match, so that
+// each rule reads all its points.
+struct PointRecorder {
+    std::vector<std::pair<int, int>>* points;
+    tarnby::Color PixelAt(int x, int y) const {
+        points->push_back({x, y});
+        return tarnby::kInvalidColor;
+    }
+    bool Matches(const Probe& p) const {
+        points->push_back({p.dx, p.dy});
+        return true;
+    }
+    template <std::size_t N>
+    bool MatchesAll(const std::array<Probe, N>& probes) const {
+        for (const Probe& p : probes) Matches(p);
+        return true;
+    }
+};
+
+// Every fixed point the player's probes read, on any screen: what the engine's rules read.
 std::vector<std::pair<int, int>> ProbePoints() {
     std::vector<std::pair<int, int>> points;
-    // A view that records every probe a rule asks about and answers none.
-    auto record = [&](int x, int y) {
-        points.push_back({x, y});
-        return tarnby::kInvalidColor;
-    };
-    struct Recorder {
-        std::function<tarnby::Color(int, int)> read;
-        tarnby::Color PixelAt(int x, int y) const { return read(x, y); }
-        bool Matches(const Probe& p) const {
-            read(p.dx, p.dy);
-            return true;
-        }
-        template <std::size_t N>
-        bool MatchesAll(const std::array<Probe, N>& probes) const {
-            for (const Probe& p : probes) Matches(p);
-            return true;
-        }
-    } view{record};
+    const PointRecorder view{&points};
     for (screens::Screen s : tarnby::kCascadeOrder) tarnby::ScreenProbesMatch(view, s);
     for (const Probe* p :
          {&tarnby::kReplayLitProbe, &screens::kEndContinueLit, &screens::kNextCity,

@@ -1,8 +1,11 @@
 // A play engine over the fakes, with play running, a painted game area and a
-// scripted random source; shared by the engine tests and the benchmark. The
-// timing program and the fuzzer build their engines on the same EngineFakes.
+// scripted random source (the twister's draws once the script runs out);
+// shared by the engine tests, the benchmarks and the timing program, whose
+// engines each read a screen of their own. The fuzzer builds its engine on
+// the same EngineFakes.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +37,15 @@ struct EngineFakes {
     }
     void Run() { run.Start(0); }
     void Stop() { run.Stop(); }
+
+    std::string Status() { return form.LabelText(LabelId::Info); }
+    // Forgets the status, the clicks and the pointer's moves so far.
+    void Reset() {
+        services.ShowStatus("");
+        form.statusHistory.clear();
+        desktop.clicks.clear();
+        desktop.cursorMoves.clear();
+    }
 };
 
 struct EngineRig : EngineFakes {
@@ -52,6 +64,11 @@ struct EngineRig : EngineFakes {
         : screen(screenSize, Rgb(0, 0, 0), screenOrigin), origin(gameOrigin) {
         Set(speed, worldClass);
         Run();
+    }
+
+    // Another engine over the same fakes and random source, reading `other`.
+    std::unique_ptr<PlayEngine> NewEngine(IScreenCapture& other) {
+        return std::make_unique<PlayEngine>(services, settings, other, desktop, random);
     }
 
     // A fresh engine over the same fakes that starts from `memory`, as one
@@ -77,7 +94,6 @@ struct EngineRig : EngineFakes {
         return TickDiff(clock.now, start);
     }
 
-    std::string Status() { return form.LabelText(LabelId::Info); }
     // The clicks made so far, as offsets from the game origin.
     std::vector<Point> Clicks() const {
         std::vector<Point> out;

@@ -286,7 +286,7 @@ PageResult TimePage(const ScaledPageCase& pc, const ScaleOptions& o, PictureWind
     pc.paint(page);
     pc.paint(other);
     PaintOtherPile(other);
-    EngineRig rig(pc.worldClass);
+    EngineRig rig(100, pc.worldClass);
     std::unique_ptr<ScaleRun> runs[2];
     const int dpis[2] = {kBaseDpi, o.dpi};
     for (int s = 0; s < 2; ++s) {

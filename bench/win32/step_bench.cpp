@@ -189,7 +189,7 @@ PictureResult TimePicture(const PictureCase& pc, int rounds, PictureWindow& pict
         ++failures;
         return {0, 0};
     }
-    EngineRig rig(pc.worldClass);
+    EngineRig rig(100, pc.worldClass);
     DesignRun tarnby(tarnbyScreen), baseline(baselineScreen);
     for (DesignRun* run : {&tarnby, &baseline}) {
         run->held.Hold(run->live.Capture(kGameArea));
