@@ -2,7 +2,6 @@
 #include "self_test.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -64,11 +63,6 @@ struct PointRecorder {
     }
     bool Matches(const Probe& p) const {
         points->push_back({p.dx, p.dy});
-        return true;
-    }
-    template <std::size_t N>
-    bool MatchesAll(const std::array<Probe, N>& probes) const {
-        for (const Probe& p : probes) Matches(p);
         return true;
     }
 };

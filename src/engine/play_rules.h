@@ -54,17 +54,19 @@ class PixelView {
     bool Shows(std::int32_t dx, std::int32_t dy, Color color) const {
         return PixelAt(dx, dy) == color;
     }
-    template <std::size_t N>
-    bool MatchesAll(const std::array<Probe, N>& probes) const {
-        for (const Probe& p : probes) {
-            if (!Matches(p)) return false;
-        }
-        return true;
-    }
 
   private:
     Read read_;
 };
+
+// True when every probe matches, read in order; the first that fails decides.
+template <class View, std::size_t N>
+bool AllMatch(const View& view, const std::array<Probe, N>& probes) {
+    for (const Probe& p : probes) {
+        if (!view.Matches(p)) return false;
+    }
+    return true;
+}
 
 // ---- Which screen.
 
@@ -79,8 +81,8 @@ inline constexpr std::array<screens::Screen, 8> kCascadeOrder = {
 template <class View>
 bool ScreenProbesMatch(const View& view, screens::Screen screen) {
     using screens::Screen;
-    if (screen == Screen::EndOfLevel) return view.MatchesAll(screens::kEndOfLevel);
-    if (screen == Screen::EndGame) return view.MatchesAll(screens::kEndGame);
+    if (screen == Screen::EndOfLevel) return AllMatch(view, screens::kEndOfLevel);
+    if (screen == Screen::EndGame) return AllMatch(view, screens::kEndGame);
     for (const screens::CascadeRow& row : screens::kCascadeHead) {
         if (row.screen != screen) continue;
         for (std::uint8_t i = 0; i < row.probeCount; ++i) {
@@ -121,7 +123,7 @@ bool PilePresent(const View& view) {
 
 template <class View>
 bool FixedLayout(const View& view) {
-    return view.MatchesAll(screens::kFixedLayout);
+    return AllMatch(view, screens::kFixedLayout);
 }
 
 template <class View>
