@@ -6,8 +6,9 @@
 // carry over. Checks: no crash or undefined behaviour (ASan + UBSan), every
 // click inside the 848 x 600 page area, the pointer put back, no step waiting
 // longer than the longest wait of the screen it saw, no click with 1000 or more
-// level markers, at most one press plus the colour scan's 3800 clicks, and only
-// status texts that the engine has.
+// level markers, at most one press plus the colour scan's 3800 clicks, only
+// status texts that the engine has, and on the fixed board the slot played
+// (or none) as the slots' painted corners show.
 //
 // Input bytes, read front to back (missing bytes read as 0):
 //   speed, flags (bit 0 World Class, bits 1-3 replay count preset, bits 4-5
@@ -483,15 +484,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 GameMapping(origin, kBaseDpi));
             if (!view.Matches(screens::kNextCity)) FUZZ_CHECK(desktop.clicks.empty());
         }
-        // A slot played is the first whose card shows open.
-        for (const std::string& s : form.statusHistory) {
-            const int slot = SlotOfStatus(s);
-            if (slot == 0 || !areaFits) continue;
+        // On the fixed board, a slot played is the first whose card shows open,
+        // and none shows open when the search finds no open card.
+        if (areaFits && seen == screens::Screen::Board) {
             const GameView view(screen.Capture({origin.x, origin.y, origin.x + kProbeAreaWidth,
                                                 origin.y + kProbeAreaHeight}),
                                 GameMapping(origin, kBaseDpi));
-            FUZZ_CHECK(SlotShowsOpen(view, slot));
-            for (int before = 1; before < slot; ++before) FUZZ_CHECK(!SlotShowsOpen(view, before));
+            bool fixedBoard = true;
+            for (const Probe& p : screens::kFixedLayout) fixedBoard = fixedBoard && view.Matches(p);
+            for (const std::string& s : form.statusHistory) {
+                const int slot = SlotOfStatus(s);
+                const int upTo = slot != 0 ? slot : 17;
+                if (slot == 0 && !(fixedBoard && s == status::kNoOpenCards)) continue;
+                if (slot != 0) FUZZ_CHECK(SlotShowsOpen(view, slot));
+                for (int before = 1; before < upTo; ++before)
+                    FUZZ_CHECK(!SlotShowsOpen(view, before));
+            }
         }
         FUZZ_CHECK(desktop.cursor == cursor);
         FUZZ_CHECK(!form.LabelBold(LabelId::Info));
