@@ -85,6 +85,8 @@ TEST(PlayRulesTest, OnlyWorldClassKeepsTheCountPastTheEndOfLevelTest) {
     EXPECT_EQ(AfterCascade(Screen::Board, false, PlayMemory{7}).replayCount, 0);
 }
 
+constexpr Color kLit = Rgb(7, 67, 115);  // First Class or Jet Wash available
+
 // A board with the pile card, its signature at 10..14 and a card back.
 Picture BoardPicture() {
     Picture p;
@@ -98,7 +100,6 @@ TEST(PlayRulesTest, WhatCardPlayDoesWithTheBoard) {
     const PileSignature seen = ReadPileSignature(ViewOf(BoardPicture()));
     EXPECT_EQ(seen, (PileSignature{Rgb(10, 20, 30), Rgb(11, 20, 30), Rgb(12, 20, 30),
                                    Rgb(13, 20, 30), Rgb(14, 20, 30)}));
-    constexpr Color lit = Rgb(7, 67, 115);
     const struct {
         const char* name;
         std::function<void(Picture&)> paint;
@@ -114,10 +115,10 @@ TEST(PlayRulesTest, WhatCardPlayDoesWithTheBoard) {
          BoardMove::NoDraw},
         {"draw", [](Picture&) {}, true, BoardMove::Draw},
         {"First Class before Jet Wash",
-         [lit](Picture& p) { p.Paint(612, 464, lit).Paint(695, 464, lit); }, true,
+         [](Picture& p) { p.Paint(612, 464, kLit).Paint(695, 464, kLit); }, true,
          BoardMove::FirstClass},
-        {"Jet Wash", [lit](Picture& p) { p.Paint(695, 464, lit); }, true, BoardMove::JetWash},
-        {"a new pile card before the buttons", [lit](Picture& p) { p.Paint(612, 464, lit); }, false,
+        {"Jet Wash", [](Picture& p) { p.Paint(695, 464, kLit); }, true, BoardMove::JetWash},
+        {"a new pile card before the buttons", [](Picture& p) { p.Paint(612, 464, kLit); }, false,
          BoardMove::Search},
     };
     for (const auto& c : cases) {

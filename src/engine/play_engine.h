@@ -3,9 +3,7 @@
 // a button press, a level choice on the city map, or card play on the board.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "engine/game_screens.h"
