@@ -171,11 +171,11 @@ struct ScaledWorstStep {
         const bench::ReadRecorder recorder(frame, map);
         bench::HeldScreen recording(recorder.Recording());
         PlayEngine once(rig.services, rig.settings, recording, rig.desktop, rig.random);
-        once.PlayStep(kNoWindow, map.Origin(), dpi);
+        once.PlayStep(kNoWindow, map);
         reads = recorder.Reads();
         rows = recorder.Rows().size();
         ok = rig.Status() == status::kNoLevels;
-        engine.PlayStep(kNoWindow, map.Origin(), dpi);  // tells the drawing, makes the solves
+        engine.PlayStep(kNoWindow, map);  // tells the drawing, makes the solves
         ok = ok && rig.Status() == status::kNoLevels;
     }
     static bench::GamePage Page() {
@@ -255,7 +255,7 @@ void BM_WorstStepAfterCapture(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        step.engine.PlayStep(kNoWindow, step.map.Origin(), dpi);
+        step.engine.PlayStep(kNoWindow, step.map);
         state.PauseTiming();
         step.rig.form.statusHistory.clear();
         state.ResumeTiming();

@@ -6,8 +6,9 @@
 // carry over. Checks: no crash or undefined behaviour (ASan + UBSan), every
 // click inside the 848 x 600 page area, the pointer put back, no step waiting
 // longer than the longest wait of the screen it saw, no click with 1000 or more
-// level markers, at most one press plus the colour scan's 3800 clicks, and only
-// status texts that the engine has.
+// level markers, at most one press plus the colour scan's 3800 clicks, only
+// status texts that the engine has, and on the fixed board the slot played
+// (or none) as the slots' painted corners show.
 //
 // Input bytes, read front to back (missing bytes read as 0):
 //   speed, flags (bit 0 World Class, bits 1-3 replay count preset, bits 4-5
@@ -28,7 +29,6 @@
 #include "fakes/fake_platform.h"
 #include "input/game_window_facts.h"
 #include "services/status_texts.h"
-#include "test_access.h"
 
 using namespace tarnby;
 
@@ -173,6 +173,35 @@ void AddProbe(std::vector<Target>& out, const Probe& p) {
     out.push_back({{p.dx, p.dy}, std::vector<Color>(p.colors.begin(), p.colors.begin() + p.count)});
 }
 
+// The four corners of slot `slot` (1 to 16) that show the card face when its
+// card is open: the pixel inside its top-left corner and the card's far ends.
+std::array<Point, 4> SlotCorners(int slot) {
+    using namespace screens;
+    const Point c = kCardSlots[slot - 1];
+    const Size card = slot == kSidewaysSlot ? kSidewaysCardSize : kCardSize;
+    return {{{c.x + 1, c.y + 1},
+             {c.x + card.width, c.y + card.height},
+             {c.x + 1, c.y + card.height},
+             {c.x + card.width, c.y + 1}}};
+}
+
+// True when the view shows slot `slot`'s card open, read pixel by pixel.
+bool SlotShowsOpen(const GameView& view, int slot) {
+    for (Point p : SlotCorners(slot)) {
+        if (!ColorsNear(view.PixelAt(p.x, p.y), screens::kCardFace, kDefaultTolerance))
+            return false;
+    }
+    return true;
+}
+
+// The slot a "N Slot" status names, or 0.
+int SlotOfStatus(const std::string& s) {
+    const std::string suffix = status::kSlotSuffix;
+    if (s.size() <= suffix.size() || s.compare(s.size() - suffix.size(), suffix.size(), suffix))
+        return 0;
+    return std::atoi(s.substr(0, s.size() - suffix.size()).c_str());
+}
+
 std::vector<Target> MakeTargets() {
     using namespace screens;
     std::vector<Target> out;
@@ -192,14 +221,8 @@ std::vector<Target> MakeTargets() {
     for (Point p : kPileSignature) out.push_back({p, {0, kCardFace, Rgb(235, 219, 81)}});
     out.push_back({kDrawPileProbe, std::vector<Color>(kCardBacks.begin(), kCardBacks.end())});
     for (const Probe& p : kFixedLayout) AddProbe(out, p);
-    const auto& slots = screens::kCardSlots;
     for (int slot = 1; slot <= 16; ++slot) {
-        const Point c = slots[slot - 1];
-        const Size card = slot == kSidewaysSlot ? kSidewaysCardSize : kCardSize;
-        for (Point d : {Point{1, 1}, Point{card.width, card.height}, Point{1, card.height},
-                        Point{card.width, 1}}) {
-            out.push_back({{c.x + d.x, c.y + d.y}, {kCardFace}});
-        }
+        for (Point p : SlotCorners(slot)) out.push_back({p, {kCardFace}});
     }
     return out;
 }
@@ -395,14 +418,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fakes::FakeForm& form = rig.form;
     fakes::FakeDesktop& desktop = rig.desktop;
     FuzzRandom random;
-    PlayEngine engine{rig.services, rig.settings, screen, desktop, random};
 
     const int speed = in.Byte() % 101;
     const std::uint8_t flags = in.Byte();
     const bool worldClass = flags & 1;
     rig.Set(static_cast<std::uint8_t>(speed), worldClass);
+    // The engine starts where a run of replays, or three stars, may have left it.
     static constexpr std::int16_t kReplayStarts[8] = {0, 8, 9, 998, 999, 1000, 32766, 32767};
-    Peek(engine).SetReplayCount(kReplayStarts[(flags >> 1) & 7]);
+    PlayEngine engine{rig.services, rig.settings, screen,
+                      desktop,      random,       PlayMemory{kReplayStarts[(flags >> 1) & 7]}};
     const Point origin = ReadOrigin(in, (flags >> 4) & 3);
     static constexpr Tick kClockStarts[4] = {1000, static_cast<Tick>(kInt32Max - 3000), -3000, -1};
     clock.now = TickAdd(kClockStarts[flags >> 6], in.Byte());
@@ -427,13 +451,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (areaFits) {
             const GameView view(screen.Capture({origin.x, origin.y, origin.x + kProbeAreaWidth,
                                                 origin.y + kProbeAreaHeight}),
-                                origin);
+                                GameMapping(origin, kBaseDpi));
             seen = RecognizeScreen(view);
             for (std::int32_t y = screens::kMarkerTop; y <= screens::kMarkerBottom;
                  y += screens::kMarkerPitch) {
                 for (std::int32_t x = screens::kMarkerLeft; x <= screens::kMarkerRight;
                      x += screens::kMarkerPitch) {
-                    markers += view.PixelAt(x, y) == screens::kMarkerColor;
+                    markers += IsLevelMarker(view, x, y) ? 1 : 0;
                 }
             }
         }
@@ -443,7 +467,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         desktop.clicks.clear();
         const int capturesBefore = screen.captures;
         const Tick start = clock.now;
-        engine.PlayStep(kNoWindow, origin, kBaseDpi);
+        engine.PlayStep(kNoWindow, GameMapping(origin, kBaseDpi));
         const std::int32_t took = TickDiff(clock.now, start);
 
         FUZZ_CHECK(screen.captures - capturesBefore == (areaFits ? 1 : 0));
@@ -457,8 +481,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (seen == screens::Screen::CityMap && worldClass && markers > screens::kMaxMarkers) {
             const GameView view(screen.Capture({origin.x, origin.y, origin.x + kProbeAreaWidth,
                                                 origin.y + kProbeAreaHeight}),
-                                origin);
+                                GameMapping(origin, kBaseDpi));
             if (!view.Matches(screens::kNextCity)) FUZZ_CHECK(desktop.clicks.empty());
+        }
+        // On the fixed board, a slot played is the first whose card shows open,
+        // and none shows open when the search finds no open card.
+        if (areaFits && seen == screens::Screen::Board) {
+            const GameView view(screen.Capture({origin.x, origin.y, origin.x + kProbeAreaWidth,
+                                                origin.y + kProbeAreaHeight}),
+                                GameMapping(origin, kBaseDpi));
+            bool fixedBoard = true;
+            for (const Probe& p : screens::kFixedLayout) fixedBoard = fixedBoard && view.Matches(p);
+            for (const std::string& s : form.statusHistory) {
+                const int slot = SlotOfStatus(s);
+                const int upTo = slot != 0 ? slot : 17;
+                if (slot == 0 && !(fixedBoard && s == status::kNoOpenCards)) continue;
+                if (slot != 0) FUZZ_CHECK(SlotShowsOpen(view, slot));
+                for (int before = 1; before < upTo; ++before)
+                    FUZZ_CHECK(!SlotShowsOpen(view, before));
+            }
         }
         FUZZ_CHECK(desktop.cursor == cursor);
         FUZZ_CHECK(!form.LabelBold(LabelId::Info));

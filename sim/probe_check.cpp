@@ -155,25 +155,28 @@ int main(int argc, char** argv) {
     std::string first = all.substr(0, all.find(','));
     std::printf("screen=%s\nmatches=%s\n", first.empty() ? "card-play" : first.c_str(),
                 all.c_str());
-    std::printf("end.replay=%s\n", Matches(kReplayLit, At)    ? "lit"
-                                   : Matches(kReplayGrey, At) ? "grey"
-                                                              : "none");
-    std::printf("end.continue=%s\n", Matches(kContinueLit, At) ? "lit" : "off");
-    std::printf("first_class=%d\njet_wash=%d\n", Matches(kFirstClass, At) ? 1 : 0,
-                Matches(kJetWash, At) ? 1 : 0);
-    std::printf("pile=%s\n", PilePresent(At) ? "present" : "missing");
-    std::printf("three_star=%d\n", Matches(kThreeStar, At) ? 1 : 0);
+    const auto view = View(At);
+    std::printf("end.replay=%s\n", view.Matches(tarnby::kReplayLitProbe)    ? "lit"
+                                   : view.Matches(tarnby::kReplayGreyProbe) ? "grey"
+                                                                            : "none");
+    std::printf("end.continue=%s\n", view.Matches(screens::kEndContinueLit) ? "lit" : "off");
+    std::printf("first_class=%d\njet_wash=%d\n",
+                view.Matches(screens::kFirstClassAvailable) ? 1 : 0,
+                view.Matches(screens::kJetWashAvailable) ? 1 : 0);
+    std::printf("pile=%s\n", tarnby::PilePresent(view) ? "present" : "missing");
+    std::printf("three_star=%d\n", view.Matches(screens::kThreeStars) ? 1 : 0);
     std::printf("signature=");
-    for (int i = 0; i < 5; ++i)
-        std::printf("%s%s", i ? "," : "", Hex(At(SignatureX(i), SignatureY(i))).c_str());
-    std::printf("\ndraw_back=%d\nfixed_layout=%d\nopen_slots=", DrawBack(At),
-                FixedLayout(At) ? 1 : 0);
+    const tarnby::PileSignature signature = tarnby::ReadPileSignature(view);
+    for (std::size_t i = 0; i < signature.size(); ++i)
+        std::printf("%s%s", i ? "," : "", Hex(signature[i]).c_str());
+    std::printf("\ndraw_back=%d\nfixed_layout=%d\nopen_slots=", tarnby::DrawPileBack(view),
+                tarnby::FixedLayout(view) ? 1 : 0);
     std::vector<int> open = OpenSlots(At);
     for (std::size_t i = 0; i < open.size(); ++i) std::printf("%s%d", i ? "," : "", open[i]);
     std::printf("\n");
 
     // Colour scan, every pixel the jittered scan can reach, grouped into boxes.
-    auto scanHit = [&](int x, int y) { return ScanHit(At(x, y)); };
+    auto scanHit = [&](int x, int y) { return tarnby::ScanHit(At(x, y)); };
     std::vector<RECT> boxes;
     int scanPixels = 0;
     for (int y = kScanTop; y < kScanBottomEnd; ++y)
@@ -201,15 +204,15 @@ int main(int argc, char** argv) {
     // Level markers on the 5-pixel grid, exact colour.
     std::printf("markers=");
     int markers = 0;
-    for (int y = kMarkerTop; y <= kMarkerBottom; y += kMarkerStep)
-        for (int x = kMarkerLeft; x <= kMarkerRight; x += kMarkerStep)
-            if (reading.Shows(x, y, kMarkerColor))
+    for (int y = screens::kMarkerTop; y <= screens::kMarkerBottom; y += screens::kMarkerPitch)
+        for (int x = screens::kMarkerLeft; x <= screens::kMarkerRight; x += screens::kMarkerPitch)
+            if (tarnby::IsLevelMarker(reading, x, y))
                 std::printf("%s%d,%d", markers++ ? ";" : "", x, y);
     int anywhere = 0;
     for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 800; ++x) anywhere += reading.Shows(x, y, kMarkerColor) ? 1 : 0;
+        for (int x = 0; x < 800; ++x) anywhere += tarnby::IsLevelMarker(reading, x, y) ? 1 : 0;
     std::printf("\nmarker_count=%d\nmarker_pixels_anywhere=%d\n", markers, anywhere);
-    std::printf("next_city=%d\n", Matches(kNextCity, At) ? 1 : 0);
+    std::printf("next_city=%d\n", view.Matches(screens::kNextCity) ? 1 : 0);
 
     // Optional extra points: "x,y" arguments print their colours.
     for (const char* point : points) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -52,24 +53,35 @@ PileCard VisiblePile(const GameState& s) {
     return s.flights.empty() ? s.pile : s.flights.front().under;
 }
 
-// Every fixed point the player's probes read, on any screen.
+// A view that notes every point a rule reads and lets every probe match, so that
+// each rule reads all its points.
+struct PointRecorder {
+    std::vector<std::pair<int, int>>* points;
+    tarnby::Color PixelAt(int x, int y) const {
+        points->push_back({x, y});
+        return tarnby::kInvalidColor;
+    }
+    bool Matches(const Probe& p) const {
+        points->push_back({p.dx, p.dy});
+        return true;
+    }
+};
+
+// Every fixed point the player's probes read, on any screen: what the engine's rules read.
 std::vector<std::pair<int, int>> ProbePoints() {
     std::vector<std::pair<int, int>> points;
-    auto add = [&](const Probe& p) { points.push_back({p.dx, p.dy}); };
-    for (const ScreenTest& t : Cascade())
-        for (const Probe& p : t.probes) add(p);
-    for (const Probe* p : {&kReplayLit, &kContinueLit, &kNextCity, &kFirstClass, &kJetWash, &kPileA,
-                           &kPileB, &kThreeStar})
-        add(*p);
-    for (const Probe& p : kFixedLayout) add(p);
-    points.push_back({kDrawX, kDrawY});
-    for (int i = 0; i < 5; ++i) points.push_back({SignatureX(i), SignatureY(i)});
-    for (int i = 0; i < static_cast<int>(screens::kCardSlots.size()); ++i) {
-        const int sx = screens::kCardSlots[i].x, sy = screens::kCardSlots[i].y;
-        const int cw = SlotCardSize(i).width, ch = SlotCardSize(i).height;
-        for (auto [dx, dy] : {std::pair{1, 1}, {cw, ch}, {1, ch}, {cw, 1}})
-            points.push_back({sx + dx, sy + dy});
-    }
+    const PointRecorder view{&points};
+    for (screens::Screen s : tarnby::kCascadeOrder) tarnby::ScreenProbesMatch(view, s);
+    for (const Probe* p :
+         {&tarnby::kReplayLitProbe, &screens::kEndContinueLit, &screens::kNextCity,
+          &screens::kFirstClassAvailable, &screens::kJetWashAvailable, &screens::kThreeStars})
+        view.Matches(*p);
+    tarnby::PilePresent(view);
+    tarnby::FixedLayout(view);
+    points.push_back({screens::kDrawPileProbe.x, screens::kDrawPileProbe.y});
+    tarnby::ReadPileSignature(view);
+    for (int slot = 1; slot <= static_cast<int>(screens::kCardSlots.size()); ++slot)
+        tarnby::SlotOpen(view, slot);
     return points;
 }
 
@@ -199,16 +211,17 @@ class SelfTest {
         std::string recognised = ScreenName(reading_.Recognise());
         Expect(recognised == want, "Tarnby recognised '" + recognised + "'");
         bool board = s.screen == Screen::Board && s.overlay == Overlay::None;
-        if (!board) lastSignature_.clear();
+        if (!board) lastSignature_.reset();
         if (s.overlay != Overlay::None) return;
         if (s.screen == Screen::Map) CheckMap(s, read);
         if (s.screen == Screen::EndOfLevel) {
             bool replay = s.endLit && s.replayOffered;
-            Expect(Matches(replay ? kReplayLit : kReplayGrey, read), "replay light");
-            Expect(Matches(kContinueLit, read) == s.endLit, "continue light");
+            Expect(Matches(replay ? tarnby::kReplayLitProbe : tarnby::kReplayGreyProbe, read),
+                   "replay light");
+            Expect(Matches(screens::kEndContinueLit, read) == s.endLit, "continue light");
         }
         if (s.screen == Screen::Loading)
-            Expect(!PilePresent(read), "a pile card on the loading screen");
+            Expect(!tarnby::PilePresent(View(read)), "a pile card on the loading screen");
         if (board) CheckBoard(s, read);
     }
 
@@ -217,31 +230,30 @@ class SelfTest {
         std::set<std::pair<int, int>> want, got;
         for (const LevelPin& p : s.pins)
             if (p.onGrid) want.insert({p.markerX + 1, p.markerY + 1});
-        for (int y = kMarkerTop; y <= kMarkerBottom; y += kMarkerStep)
-            for (int x = kMarkerLeft; x <= kMarkerRight; x += kMarkerStep)
-                if (reading_.Shows(x, y, kMarkerColor)) got.insert({x, y});
+        for (int y = screens::kMarkerTop; y <= screens::kMarkerBottom; y += screens::kMarkerPitch)
+            for (int x = screens::kMarkerLeft; x <= screens::kMarkerRight;
+                 x += screens::kMarkerPitch)
+                if (tarnby::IsLevelMarker(reading_, x, y)) got.insert({x, y});
         Expect(want == got, "level markers on the grid: " + std::to_string(got.size()) + " of " +
                                 std::to_string(want.size()));
-        Expect(Matches(kNextCity, read) == s.nextCityOffered, "next city ribbon");
+        Expect(Matches(screens::kNextCity, read) == s.nextCityOffered, "next city ribbon");
     }
 
     template <class Read>
     void CheckBoard(const GameState& s, Read read) {
-        Expect(FixedLayout(read) == (s.layout == Layout::Fixed), "fixed layout probes");
-        Expect(Matches(kThreeStar, read) == s.threeStarMarker, "three-star marker");
-        Expect(Matches(kFirstClass, read) == s.firstClassLit, "First Class light");
-        Expect(Matches(kJetWash, read) == s.jetWashLit, "Jet Wash light");
+        const auto view = View(read);
+        Expect(tarnby::FixedLayout(view) == (s.layout == Layout::Fixed), "fixed layout probes");
+        Expect(view.Matches(screens::kThreeStars) == s.threeStarMarker, "three-star marker");
+        Expect(view.Matches(screens::kFirstClassAvailable) == s.firstClassLit, "First Class light");
+        Expect(view.Matches(screens::kJetWashAvailable) == s.jetWashLit, "Jet Wash light");
         if (!s.flights.empty()) return;  // a flying card may cover the piles and the cards
-        Expect(PilePresent(read), "pile card");
-        Expect(DrawBack(read) == (s.drawLeft > 0 ? s.backIndex : -1), "draw pile back");
-        std::string signature;
-        for (int i = 0; i < 5; ++i)
-            signature += std::to_string(read(SignatureX(i), SignatureY(i))) + ";";
+        Expect(tarnby::PilePresent(view), "pile card");
+        Expect(tarnby::DrawPileBack(view) == (s.drawLeft > 0 ? s.backIndex : -1), "draw pile back");
         std::string visible = CardName(VisiblePile(s).card);
-        if (!lastSignature_.empty())
-            Expect((signature != lastSignature_) == (visible != lastVisible_),
+        if (lastSignature_)
+            Expect(tarnby::PileChanged(view, *lastSignature_) == (visible != lastVisible_),
                    "pile signature follows the pile card " + lastVisible_ + " -> " + visible);
-        lastSignature_ = signature;
+        lastSignature_ = tarnby::ReadPileSignature(view);
         lastVisible_ = visible;
         if (s.layout == Layout::Fixed) {
             std::vector<int> want;
@@ -259,7 +271,7 @@ class SelfTest {
         std::vector<int> hits(stamps.size(), 0);
         for (int y = kScanTop; y < kScanBottomEnd; ++y)
             for (int x = kScanLeft; x < kScanRightEnd; ++x) {
-                if (!ScanHit(read(x, y))) continue;
+                if (!tarnby::ScanHit(read(x, y))) continue;
                 bool on = false;
                 for (std::size_t i = 0; i < stamps.size(); ++i)
                     if (stamps[i].Contains(x, y)) {
@@ -328,7 +340,8 @@ class SelfTest {
     std::function<void(const std::string&)> log_;
     Rng rng_;
     int frame_ = 0, checks_ = 0, failures_ = 0;
-    std::string lastSignature_, lastVisible_, seenPile_;
+    std::optional<tarnby::PileSignature> lastSignature_;
+    std::string lastVisible_, seenPile_;
     std::set<std::string> screens_;
     double scale_;
     PageDrawing drawing_;

@@ -5,7 +5,6 @@
 #include <map>
 
 #include "engine_rig.h"
-#include "test_access.h"
 
 namespace tarnby {
 namespace {
@@ -79,12 +78,17 @@ TEST(EngineCardPlayTest, PileCheck) {
         const std::int32_t took = rig.Step();
         if (c.present) {
             EXPECT_NE(rig.Status(), "No pile card") << c.a << " " << c.b;
-            EXPECT_EQ(Peek(rig.engine).ReplayCount(), 999);
         } else {
             EXPECT_EQ(rig.Status(), "No pile card") << c.a << " " << c.b;
             EXPECT_EQ(took, 100);
-            EXPECT_EQ(Peek(rig.engine).ReplayCount(), 0);
         }
+        // The next finish, with World Class on, tells whether the stars were counted.
+        rig.settings.Set(kWorldClassSlot, 1);
+        rig.Paint(676, 570, Rgb(254, 237, 225));
+        rig.Paint(684, 556, Rgb(33, 56, 86));
+        rig.Paint(374, 525, Rgb(105, 203, 255));
+        rig.Step();
+        EXPECT_EQ(rig.Status(), c.present ? "3 stars?" : "Replays left: 8") << c.a << " " << c.b;
     }
 }
 
@@ -94,9 +98,6 @@ TEST(EngineCardPlayTest, FirstStepStoresThePileSignatureThenDraws) {
     rig.DrawPile(Rgb(141, 33, 56));
     EXPECT_EQ(rig.Step(), 100);
     EXPECT_EQ(rig.Status(), "No open cards");
-    EXPECT_EQ(Peek(rig.engine).PileSignature(),
-              (std::array<Color, 5>{Rgb(10, 20, 30), Rgb(11, 20, 30), Rgb(12, 20, 30),
-                                    Rgb(13, 20, 30), Rgb(14, 20, 30)}));
     EXPECT_TRUE(rig.desktop.clicks.empty());
     // Same picture: the pile card has not changed, so draw.
     rig.Step();
@@ -105,7 +106,9 @@ TEST(EngineCardPlayTest, FirstStepStoresThePileSignatureThenDraws) {
     rig.Paint(429, 531, Rgb(0, 0, 0));
     rig.Step();
     EXPECT_EQ(rig.Status(), "No open cards");
-    EXPECT_EQ(Peek(rig.engine).PileSignature()[4], Rgb(0, 0, 0));
+    // And that pixel is what the engine now remembers: the same picture draws.
+    rig.Step();
+    EXPECT_EQ(rig.Status(), "Draw card");
 }
 
 TEST(EngineCardPlayTest, DrawCardOnAnyOfTheElevenBacksAlwaysInColumn335) {
@@ -137,13 +140,10 @@ TEST(EngineCardPlayTest, NoDrawCardMakesUpARandomSignature) {
     rig.services.ShowStatus("No draw card");
     EXPECT_EQ(rig.Step(), 200);
     EXPECT_EQ(rig.form.statusHistory.size(), 1u);  // written only when different
-    std::array<Color, 5> expected{};
-    for (int i = 0; i < 5; ++i) {
-        auto channel = [](int k) { return static_cast<int>(k / 15.0f * 255); };
-        expected[i] = Rgb(channel(3 * i), channel(3 * i + 1), channel(3 * i + 2));
-    }
-    EXPECT_EQ(Peek(rig.engine).PileSignature(), expected);
     EXPECT_TRUE(rig.desktop.clicks.empty());
+    // The next step takes the pile card as changed and searches again.
+    rig.Step();
+    EXPECT_EQ(rig.Status(), "No open cards");
 }
 
 TEST(EngineCardPlayTest, FirstClassBeforeJetWashThenTheSearch) {

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "engine_rig.h"
-#include "test_access.h"
 
 namespace tarnby {
 namespace {
@@ -48,7 +47,7 @@ TEST(EngineSamplingTest, OneCaptureOfTheGameAreaAndInvalidOutsideTheScreen) {
     EXPECT_EQ(rig.screen.captures, 1);
     EXPECT_EQ(rig.screen.captureAreas.at(0), (Rect{100, 50, 900, 650}));
     const Frame& frame = rig.screen.Capture({100, 50, 900, 650});
-    const GameView view(frame, rig.origin);
+    const GameView view(frame, GameMapping(rig.origin, kBaseDpi));
     EXPECT_EQ(view.PixelAt(699, 0), Rgb(0, 0, 0));
     EXPECT_EQ(view.PixelAt(700, 0), kInvalidColor);
     EXPECT_EQ(view.PixelAt(0, -51), kInvalidColor);
@@ -289,7 +288,6 @@ TEST(EngineReplayTest, WorldClassReplaysNineTimesThenGoesBackToTheMap) {
             EXPECT_EQ(took, 5000);
         }
     }
-    EXPECT_EQ(Peek(rig.engine).ReplayCount(), 0);
     EXPECT_EQ(rig.desktop.clicks.size(), 10u);
     std::vector<PlayEvent> finishes(9, PlayEvent::LevelReplayed);
     finishes.push_back(PlayEvent::LevelFinished);
@@ -300,65 +298,78 @@ TEST(EngineReplayTest, WorldClassReplaysNineTimesThenGoesBackToTheMap) {
 
 TEST(EngineReplayTest, ThreeStarsGoesBackToTheMapWithAnExtraSecond) {
     EndOfLevel rig(true);
-    Peek(rig.engine).SetReplayCount(999);
+    rig.StartFrom({999});
     EXPECT_EQ(rig.Step(), 5000 + 1000);
     EXPECT_EQ(rig.form.statusHistory, std::vector<std::string>{"3 stars?"});
     EXPECT_EQ(rig.desktop.clicks.size(), 1u);
-    EXPECT_EQ(Peek(rig.engine).ReplayCount(), 0);
+    rig.Step();  // the count starts again
+    EXPECT_EQ(rig.Status(), "Replays left: 8");
 }
 
 TEST(EngineReplayTest, WorldClassOffClearsTheCountAtEveryEndOfLevelTest) {
     EndOfLevel rig(false);
-    Peek(rig.engine).SetReplayCount(999);
+    rig.StartFrom({999});
     rig.Step();
     EXPECT_EQ(rig.Status(), "Replay button only");
-    EXPECT_EQ(Peek(rig.engine).ReplayCount(), 1);
+    rig.settings.Set(kWorldClassSlot, 1);
+    rig.Step();  // cleared, then counted once: this is the second replay
+    EXPECT_EQ(rig.Status(), "Replays left: 7");
     // Only code 1 means on.
     rig.settings.Set(kWorldClassSlot, 2);
-    Peek(rig.engine).SetReplayCount(5);
+    rig.StartFrom({5});
     rig.Step();
     EXPECT_EQ(rig.Status(), "Replay button only");
     // Even a board step (the cascade passes the end-of-level test) clears it.
-    EngineRig board(100, false);
-    Peek(board.engine).SetReplayCount(7);
+    EndOfLevel board(false);
+    board.StartFrom({7});
+    board.Paint(676, 570, Rgb(0, 0, 0));
     board.Step();
-    EXPECT_EQ(Peek(board.engine).ReplayCount(), 0);
+    EXPECT_EQ(board.Status(), "No pile card");
+    board.Paint(676, 570, Rgb(254, 237, 225));
+    board.settings.Set(kWorldClassSlot, 1);
+    board.Step();
+    EXPECT_EQ(board.Status(), "Replays left: 8");
 }
 
 TEST(EngineReplayTest, StopDuringBackToMapHalfWaitKeepsTheCount) {
     EndOfLevel rig(true, 90);
-    Peek(rig.engine).SetReplayCount(9);
+    rig.StartFrom({9});
     rig.random.Push({0.0f});  // base delay 25, half-wait 12
     rig.StopAfter(5);
     rig.Step();
     EXPECT_EQ(rig.Status(), "Back to map");
     EXPECT_TRUE(rig.desktop.clicks.empty());
-    EXPECT_EQ(Peek(rig.engine).ReplayCount(), 10);
     rig.Run();
     rig.Step();  // the next finish goes back to the map again
     EXPECT_EQ(rig.Status(), "Back to map");
-    EXPECT_EQ(Peek(rig.engine).ReplayCount(), 0);
+    EXPECT_EQ(rig.desktop.clicks.size(), 1u);
+    rig.Step();  // and the count starts again
+    EXPECT_EQ(rig.Status(), "Replays left: 8");
 }
 
 TEST(EngineReplayTest, GreyReplayButton) {
     // Continue lit: pressed, and the count starts again.
     EndOfLevel withContinue(true);
+    withContinue.StartFrom({4});
     withContinue.Grey();
     withContinue.Paint(550, 525, Rgb(105, 203, 255));
-    Peek(withContinue.engine).SetReplayCount(4);
     withContinue.Step();
     EXPECT_EQ(withContinue.Status(), "Continue");
-    EXPECT_EQ(Peek(withContinue.engine).ReplayCount(), 0);
+    withContinue.Lit();
+    withContinue.Step();
+    EXPECT_EQ(withContinue.Status(), "Replays left: 8");
 
-    // Continue not lit yet: "Stats" once, then each step only waits.
+    // Continue not lit yet: "Stats" once, then each step only waits; the count stays.
     EndOfLevel rig(true);
+    rig.StartFrom({4});
     rig.Grey();
-    Peek(rig.engine).SetReplayCount(4);
     EXPECT_EQ(rig.Step(), 200);
     EXPECT_EQ(rig.Step(), 200);
     EXPECT_EQ(rig.form.statusHistory, std::vector<std::string>{"Stats"});
     EXPECT_TRUE(rig.desktop.clicks.empty());
-    EXPECT_EQ(Peek(rig.engine).ReplayCount(), 4);
+    rig.Lit();
+    rig.Step();
+    EXPECT_EQ(rig.Status(), "Replays left: 4");
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <random>
 
 #include "engine_rig.h"
-#include "test_access.h"
 
 namespace tarnby {
 namespace {
@@ -110,9 +109,11 @@ TEST(EnginePropertyTest, ClicksStayInsideThePageAndStepsWithinTheirWaits) {
         const int speed = maker.Between(0, 100);
         rig.settings.Set(kSpeedSlot, static_cast<std::uint8_t>(speed));
         rig.settings.Set(kWorldClassSlot, maker.Chance(0.7) ? 1 : 0);
-        if (maker.Chance(0.05)) Peek(rig.engine).SetReplayCount(999);
+        // Now and then an engine that a run of replays, or three stars, left behind.
+        const PileSignature pile = rig.engine->Memory().pileSignature;
+        if (maker.Chance(0.05)) rig.StartFrom({999, pile});
         if (maker.Chance(0.1))
-            Peek(rig.engine).SetReplayCount(static_cast<std::int16_t>(maker.Between(0, 12)));
+            rig.StartFrom({static_cast<std::int16_t>(maker.Between(0, 12)), pile});
         // Sometimes the page hangs over the screen's edges.
         rig.origin = {maker.Between(-60, 1920 - 800 + 60), maker.Between(-60, 1080 - 600 + 60)};
         maker.Make();

@@ -1,8 +1,12 @@
 // A play engine over the fakes, with play running, a painted game area and a
-// scripted random source; shared by the engine tests and the benchmark. The
-// timing program and the fuzzer build their engines on the same EngineFakes.
+// scripted random source (the twister's draws once the script runs out);
+// shared by the engine tests, the benchmarks and the timing program, whose
+// engines each read a screen of their own. The fuzzer builds its engine on
+// the same EngineFakes.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,12 +30,21 @@ struct EngineFakes : fakes::ServiceFakes {
     }
     void Run() { run.Start(0); }
     void Stop() { run.Stop(); }
+
+    std::string Status() { return form.LabelText(LabelId::Info); }
+    // Forgets the status, the clicks and the pointer's moves so far.
+    void Reset() {
+        services.ShowStatus("");
+        form.statusHistory.clear();
+        desktop.clicks.clear();
+        desktop.cursorMoves.clear();
+    }
 };
 
 struct EngineRig : EngineFakes {
     fakes::FakeScreen screen;
     fakes::ScriptedRandom random;
-    PlayEngine engine{services, settings, screen, desktop, random};
+    std::optional<PlayEngine> engine{std::in_place, services, settings, screen, desktop, random};
     Point origin;
 
     int dpi = 96;  // the page's scale: dpi / 96 screen pixels per game pixel
@@ -44,6 +57,17 @@ struct EngineRig : EngineFakes {
         : screen(screenSize, Rgb(0, 0, 0), screenOrigin), origin(gameOrigin) {
         Set(speed, worldClass);
         Run();
+    }
+
+    // Another engine over the same fakes and random source, reading `other`.
+    std::unique_ptr<PlayEngine> NewEngine(IScreenCapture& other) {
+        return std::make_unique<PlayEngine>(services, settings, other, desktop, random);
+    }
+
+    // A fresh engine over the same fakes that starts from `memory`, as one
+    // left there by the steps before would be.
+    void StartFrom(PlayMemory memory) {
+        engine.emplace(services, settings, screen, desktop, random, memory);
     }
 
     // Stops play during the first event pass `ms` after now.
@@ -59,11 +83,10 @@ struct EngineRig : EngineFakes {
     std::int32_t Step() {
         const Tick start = clock.now;
         stepStart = start;
-        engine.PlayStep(kNoWindow, origin, dpi);
+        engine->PlayStep(kNoWindow, GameMapping(origin, dpi));
         return TickDiff(clock.now, start);
     }
 
-    std::string Status() { return form.LabelText(LabelId::Info); }
     // The clicks made so far, as offsets from the game origin.
     std::vector<Point> Clicks() const {
         std::vector<Point> out;

@@ -13,12 +13,12 @@
 namespace tarnby::testing {
 
 struct RecordingPlay final : IPlayStep {
-    void PlayStep(WindowHandle page, Point gameOrigin, int dpi) override {
+    void PlayStep(WindowHandle page, const GameMapping& map) override {
         pages.push_back(page);
-        dpis.push_back(dpi);
+        dpis.push_back(map.Dpi());
         ++depth;
         maxDepth = std::max(maxDepth, depth);
-        origins.push_back(gameOrigin);
+        origins.push_back(map.Origin());
         ticks.push_back(clock->now);
         if (during) during();
         --depth;

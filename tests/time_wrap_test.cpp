@@ -11,7 +11,6 @@
 #include "engine_rig.h"
 #include "run_rig.h"
 #include "services/status_texts.h"
-#include "test_access.h"
 #include "tools/desktop_snapshot.h"
 
 namespace tarnby {
@@ -62,7 +61,7 @@ TEST(TimeWrap, PlayStepWaitsLastTheirTimeAcrossTheWrap) {
          12 + 25 + 2000},
         {"three stars: the press, then 1000 more",
          [](EngineRig& r) {
-             Peek(r.engine).SetReplayCount(999);
+             r.StartFrom({999});
              ShowAll(r, kEndOfLevel);
              r.Paint(kReplayButtonProbe.x, kReplayButtonProbe.y, kReplayLit);
          },

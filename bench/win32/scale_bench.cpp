@@ -73,7 +73,7 @@ class StepEngines {
         rig_.Reset();
         return *engine_;
     }
-    void Step(PlayEngine& engine) const { engine.PlayStep(kNoWindow, map_.Origin(), map_.Dpi()); }
+    void Step(PlayEngine& engine) const { engine.PlayStep(kNoWindow, map_); }
 
   private:
     EngineRig& rig_;
@@ -166,7 +166,7 @@ int CheckScale(EngineRig& rig, const ScaledPageCase& pc, ScaleRun& run,
     HeldScreen recording(recorder.Recording());
     const std::unique_ptr<PlayEngine> once = rig.NewEngine(recording);
     rig.Reset();
-    once->PlayStep(kNoWindow, run.map.Origin(), run.map.Dpi());
+    once->PlayStep(kNoWindow, run.map);
     run.reads = recorder.Reads();
     run.rows = recorder.Rows().size();
     if (rig.Status() != pc.expectedStatus) {
@@ -286,7 +286,7 @@ PageResult TimePage(const ScaledPageCase& pc, const ScaleOptions& o, PictureWind
     pc.paint(page);
     pc.paint(other);
     PaintOtherPile(other);
-    EngineRig rig(pc.worldClass);
+    EngineRig rig(100, pc.worldClass);
     std::unique_ptr<ScaleRun> runs[2];
     const int dpis[2] = {kBaseDpi, o.dpi};
     for (int s = 0; s < 2; ++s) {

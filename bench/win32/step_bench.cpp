@@ -102,7 +102,7 @@ void TimeWholeStep(EngineRig& rig, const PictureCase& pc, DesignRun& run) {
     rig.Reset();
     WarmUp(run.live);
     const double t0 = NowMs();
-    engine.PlayStep(kNoWindow, kGameOrigin, kBaseDpi);
+    engine.PlayStep(kNoWindow, GameMapping(kGameOrigin, kBaseDpi));
     run.step.push_back(NowMs() - t0);
     CheckAnswer(rig, pc, run);
 }
@@ -119,7 +119,7 @@ double TimeAfterCapture(EngineRig& rig, const PictureCase& pc, DesignRun& run, i
     const double t0 = NowMs();
     for (int i = 0; i < n; ++i)
         (pc.searchesEachStep ? *fresh[i] : *run.heldEngine)
-            .PlayStep(kNoWindow, kGameOrigin, kBaseDpi);
+            .PlayStep(kNoWindow, GameMapping(kGameOrigin, kBaseDpi));
     const double ms = (NowMs() - t0) / n;
     CheckAnswer(rig, pc, run);
     return ms;
@@ -189,7 +189,7 @@ PictureResult TimePicture(const PictureCase& pc, int rounds, PictureWindow& pict
         ++failures;
         return {0, 0};
     }
-    EngineRig rig(pc.worldClass);
+    EngineRig rig(100, pc.worldClass);
     DesignRun tarnby(tarnbyScreen), baseline(baselineScreen);
     for (DesignRun* run : {&tarnby, &baseline}) {
         run->held.Hold(run->live.Capture(kGameArea));
@@ -203,8 +203,8 @@ PictureResult TimePicture(const PictureCase& pc, int rounds, PictureWindow& pict
     if (!pc.searchesEachStep) {
         // One step first, so that the pile card is known as it would be in play.
         for (DesignRun* run : {&tarnby, &baseline}) {
-            run->liveEngine->PlayStep(kNoWindow, kGameOrigin, kBaseDpi);
-            run->heldEngine->PlayStep(kNoWindow, kGameOrigin, kBaseDpi);
+            run->liveEngine->PlayStep(kNoWindow, GameMapping(kGameOrigin, kBaseDpi));
+            run->heldEngine->PlayStep(kNoWindow, GameMapping(kGameOrigin, kBaseDpi));
         }
     }
     const int tarnbyAfterBatch =

@@ -142,7 +142,7 @@ void RunDriver::RunTick() {
         pendingStartCue_ = false;
     }
 
-    play_.PlayStep(found.page, gameOrigin_, map.Dpi());
+    play_.PlayStep(found.page, map);
     services_.PumpEvents();
 }
 

@@ -22,16 +22,8 @@ void PlayEngine::ChooseLevel() {
 
     // Every grid point on a marker counts, so bigger markers are chosen more often.
     std::array<Point, kMaxMarkers> markers;
-    std::int32_t count = 0;
-    for (std::int32_t y = kMarkerTop; y <= kMarkerBottom; y += kMarkerPitch) {
-        services_.PumpEvents();  // once a row keeps the window alive during the scan
-        for (std::int32_t x = kMarkerLeft; x <= kMarkerRight; x += kMarkerPitch) {
-            if (!view_.Shows(x, y, kMarkerColor)) continue;
-            if (count == kMaxMarkers)
-                throw StepFault{};  // the list is full: this is no map we know
-            markers[count++] = {x, y};
-        }
-    }
+    // Events are served once a row, which keeps the window alive during the scan.
+    const std::int32_t count = FindLevelMarkers(view_, markers, [this] { services_.PumpEvents(); });
     if (count == 0) {
         services_.ShowStatusIfDifferent(status::kNoLevels);
         services_.WaitMs(kMapIdleWaitMs);
@@ -41,7 +33,7 @@ void PlayEngine::ChooseLevel() {
     services_.ShowStatus(status::kRandomLevel);
     services_.WaitMs(HalfOf(pace_.baseDelay));
     if (!services_.IsRunning()) return;
-    const Point at = pace_.map.ToScreen(chosen.x, AddOrFault(chosen.y, -kMarkerClickAbove));
+    const Point at = LevelClickPoint(pace_.map, chosen);
     if (clicks_.ClickAt(at.x, at.y, AddOrFault(pace_.baseDelay, kLevelClickExtraMs))) {
         services_.Note(PlayEvent::LevelChosen);
     }

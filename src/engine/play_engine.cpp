@@ -3,7 +3,6 @@
 #include "engine/play_engine.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "input/pacing.h"
 #include "services/status_texts.h"
@@ -12,34 +11,9 @@ namespace tarnby {
 
 using screens::Screen;
 
-namespace {
-
-bool MatchesRow(const GameView& view, const screens::CascadeRow& row) {
-    for (std::uint8_t i = 0; i < row.probeCount; ++i) {
-        if (!view.Matches(row.probes[i])) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-Screen RecognizeScreen(const GameView& view) {
-    for (const screens::CascadeRow& row : screens::kCascadeHead) {
-        if (MatchesRow(view, row)) return row.screen;
-    }
-    if (view.MatchesAll(screens::kEndOfLevel)) {
-        if (view.Matches(NearAny(screens::kReplayButtonProbe.x, screens::kReplayButtonProbe.y,
-                                 {screens::kReplayLit, screens::kReplayGrey}))) {
-            return Screen::EndOfLevel;
-        }
-    }
-    if (view.MatchesAll(screens::kEndGame)) return Screen::EndGame;
-    return Screen::Board;
-}
-
-void PlayEngine::PlayStep(WindowHandle page, Point gameOrigin, int dpi) {
+void PlayEngine::PlayStep(WindowHandle page, const GameMapping& map) {
     try {
-        RunStep(page, GameMapping(gameOrigin, dpi));
+        RunStep(page, map);
     } catch (const StepFault&) {
         // A run-time fault ends this step only; what it changed so far stays.
     }
@@ -63,12 +37,7 @@ void PlayEngine::RunStep(WindowHandle page, const GameMapping& map) {
     view_ = GameView(frame_, map, &reader_);
 
     const Screen screen = RecognizeScreen(view_);
-    // Reaching the end-of-level test with World Class off clears the count,
-    // whether or not that screen then shows.
-    if ((screen == Screen::EndOfLevel || screen == Screen::EndGame || screen == Screen::Board) &&
-        !worldClassOn_) {
-        replayCount_ = 0;
-    }
+    memory_ = AfterCascade(screen, worldClassOn_, memory_);
     switch (screen) {
         case Screen::CityMap:
             ChooseLevel();
@@ -110,36 +79,17 @@ int PlayEngine::ZoomShown() const {
 }
 
 void PlayEngine::AnswerEndOfLevel() {
-    using namespace screens;
-    if (view_.Matches(Near(kReplayButtonProbe.x, kReplayButtonProbe.y, kReplayLit))) {
-        if (replayCount_ == std::numeric_limits<std::int16_t>::max()) throw StepFault{};
-        ++replayCount_;
-        if (replayCount_ > kReplaysBeforeMap) {
-            const bool threeStars = replayCount_ == kThreeStarsCount;
-            if (clicks_.PressButton(pace_, threeStars ? status::kThreeStars : kBackToMap.text,
-                                    kBackToMap)) {
-                services_.Note(PlayEvent::LevelFinished);
-                if (threeStars) services_.WaitMs(kThreeStarsExtraWaitMs);
-                replayCount_ = 0;
-            }
-            return;
-        }
-        const std::string text =
-            worldClassOn_ ? kReplay.text + std::to_string(kReplaysBeforeMap - replayCount_)
-                          : std::string(status::kReplayOnly);
-        if (clicks_.PressButton(pace_, text, kReplay)) services_.Note(PlayEvent::LevelReplayed);
+    const EndOfLevelPlan plan = DecideEndOfLevel(view_, worldClassOn_, memory_);
+    memory_ = plan.memory;
+    if (!plan.press) {
+        services_.ShowStatusIfDifferent(status::kStats);
+        services_.WaitMs(screens::kStatsWaitMs);
         return;
     }
-    // The recogniser saw the replay button lit or grey; here it is grey.
-    if (view_.Matches(kEndContinueLit)) {
-        if (clicks_.PressButton(pace_, kEndContinue)) {
-            services_.Note(PlayEvent::LevelFinished);
-            replayCount_ = 0;
-        }
-        return;
-    }
-    services_.ShowStatusIfDifferent(status::kStats);
-    services_.WaitMs(kStatsWaitMs);
+    if (!clicks_.PressButton(pace_, plan.text, plan.button)) return;
+    services_.Note(plan.event);
+    if (plan.extraWaitMs != 0) services_.WaitMs(plan.extraWaitMs);
+    memory_ = plan.pressed;
 }
 
 }  // namespace tarnby

@@ -3,12 +3,11 @@
 // a button press, a level choice on the city map, or card play on the board.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "engine/game_screens.h"
+#include "engine/play_rules.h"
 #include "engine/play_step.h"
 #include "engine/sampling.h"
 #include "input/clicks.h"
@@ -20,28 +19,27 @@
 
 namespace tarnby {
 
-// Which screen the captured picture shows: the first row of the cascade whose
-// probes all match, or the board when none does.
-screens::Screen RecognizeScreen(const GameView& view);
-
+// Decides each step by the rules of play_rules.h and carries out what they decide.
 class PlayEngine final : public IPlayStep {
   public:
+    // `memory` is what the engine starts from; a run starts from none.
     PlayEngine(Services& services, const SettingsStore& settings, IScreenCapture& screen,
-               IDesktop& desktop, IRandom& random)
+               IDesktop& desktop, IRandom& random, PlayMemory memory = {})
         : services_(services),
           settings_(settings),
           screen_(screen),
           random_(random),
-          clicks_(services, desktop, random) {}
+          clicks_(services, desktop, random),
+          memory_(memory) {}
 
     // `page` is the window whose page area the clicks must land on; kNoWindow
     // checks none.
-    void PlayStep(WindowHandle page, Point gameOrigin, int dpi) override;
+    void PlayStep(WindowHandle page, const GameMapping& map) override;
+
+    // What the engine keeps for the next step (the replay count, the pile card).
+    const PlayMemory& Memory() const { return memory_; }
 
   private:
-    // The tests read what follows through TestAccess.
-    friend struct TestAccess;
-
     void RunStep(WindowHandle page, const GameMapping& map);
     int ZoomShown() const;
     void AnswerEndOfLevel();
@@ -57,9 +55,7 @@ class PlayEngine final : public IPlayStep {
     IRandom& random_;
     Clicks clicks_;
 
-    // State that lives from step to step.
-    std::int16_t replayCount_ = 0;
-    std::array<Color, 5> pileSignature_{};
+    PlayMemory memory_;  // lives from step to step
 
     PageReader reader_;  // knows the page's drawing from step to step
     // Valid during a step.
