@@ -8,7 +8,6 @@
 namespace tarnby {
 
 void RunDriver::Ready() {
-    gameOrigin_ = {-1, 0};
     breaks_.Clear();
     services_.ApplyTheme(kIdleColor);
     form_.SetMenuEnabled(MenuId::Start, true);
@@ -127,7 +126,6 @@ void RunDriver::RunTick() {
         return;
     }
 
-    gameOrigin_ = map.Origin();
     for (const Point probe : kCornerProbes) {
         if (desktop_.WindowAt(map.ToScreen(probe.x, probe.y)) != found.page) {
             services_.ShowStatusIfDifferent(status::kCornerHidden);

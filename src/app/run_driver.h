@@ -32,7 +32,7 @@ class RunDriver {
     RunDriver(const RunDriver&) = delete;
     RunDriver& operator=(const RunDriver&) = delete;
 
-    // Start-up's last step: no game origin known yet, no break, the idle colours,
+    // Start-up's last step: no break, the idle colours,
     // and Start and Options enabled, last of all.
     void Ready();
     // Starts play when stopped, pauses it when running (menu command and Ctrl key).
@@ -71,7 +71,6 @@ class RunDriver {
     ISystem& system_;
     BreakScheduler& breaks_;
     IPlayStep& play_;
-    Point gameOrigin_{-1, 0};
     bool pendingStartCue_ = false;
     std::int32_t elapsedSeconds_ = 0;
     // Set while a main tick runs: a tick that falls due inside one of its
