@@ -79,8 +79,8 @@ void ReaderPrecision(benchmark::State& state, const char* name, int dpi, PageDra
                 const PageRead r = reader.ReadAs(reader.Choice().drawing, x, y);
                 const int miss = Distance(r.color, WordColor(Source()[y * kPageWidth + x]));
                 misses.push_back(miss);
-                pinned += r.pinned ? 1 : 0;
-                pinnedWrong += (r.pinned && miss != 0) ? 1 : 0;
+                pinned += r.Pinned() ? 1 : 0;
+                pinnedWrong += (r.Pinned() && miss != 0) ? 1 : 0;
             }
         }
     }
