@@ -463,6 +463,44 @@ TEST(GameScaleTest, AZoomedPageSaysSoAndPressesNothing) {
     }
 }
 
+// A known screen whose probes sit in wide flat areas still shows it when the
+// browser zooms in, but its button is no longer where the press would go:
+// nothing is pressed and the status says why. At 100 % the same page is pressed.
+TEST(GameScaleTest, AZoomedKnownScreenGetsNoPress) {
+    using namespace screens;
+    const CascadeRow& back = kCascadeHead[0];
+    GamePicture picture(Rgb(128, 128, 128));
+    picture.Speckle();
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < GamePicture::kWidth; ++x) {
+            if (x % 23 != 11 || y % 23 != 11)
+                picture.Set(x, y, back.probes[y < 93 ? 0 : 1].colors[0]);
+        }
+    }
+    for (int dpi : {96, 144}) {
+        for (PageDrawing drawing : {PageDrawing::Gpu, PageDrawing::Software}) {
+            for (int zoom : {110, 125, 100}) {
+                for (bool exact : {false, true}) {
+                    SCOPED_TRACE(std::to_string(dpi) + " dpi " +
+                                 std::string(PageDrawingName(drawing)) + " zoom " +
+                                 std::to_string(zoom) + (exact ? " exact" : " rounded"));
+                    EngineRig rig(100, false, {2000, 1300}, {37, 21});
+                    rig.dpi = dpi;
+                    picture.DrawZoomedOn(rig.screen, rig.origin, dpi, drawing, zoom, exact);
+                    rig.Step();
+                    if (zoom == 100) {
+                        EXPECT_EQ(rig.Status(), back.button.text);
+                        EXPECT_EQ(rig.desktop.clicks.size(), 1u);
+                    } else {
+                        EXPECT_EQ(rig.Status(), "Zoom not 100 %");
+                        EXPECT_TRUE(rig.desktop.clicks.empty());
+                    }
+                }
+            }
+        }
+    }
+}
+
 // At 100 % zoom no page is taken for a zoomed one: not a known screen, and not
 // a page with no pile card, at any scale and drawing.
 TEST(GameScaleTest, NoPageAtFullZoomIsTakenForAZoomedOne) {

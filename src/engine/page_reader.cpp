@@ -15,6 +15,9 @@ namespace {
 // How far the browser's device pixels can be from the drawing's model: its
 // rounding, and on the GPU path every pixel within a level of it.
 constexpr float kDeviceSlack = 1.0f;
+// How near the least squares must come to the colour the capture pins for the
+// pin to stand.
+constexpr int kPinAgreement = 2;
 
 // A drawing that truncates shows a mix up to a level low, but a flat area
 // exactly; a quarter of a level back keeps flat colours and mends most edges
@@ -32,9 +35,9 @@ std::uint32_t Rounded(PageDrawing drawing, const float channels[3]) {
     return word;
 }
 
-bool WithinALevel(std::uint32_t a, std::uint32_t b) {
+bool WithinLevels(std::uint32_t a, std::uint32_t b, int levels) {
     for (int k = 0; k < 24; k += 8) {
-        if (std::abs(static_cast<int>((a >> k) & 255) - static_cast<int>((b >> k) & 255)) > 1)
+        if (std::abs(static_cast<int>((a >> k) & 255) - static_cast<int>((b >> k) & 255)) > levels)
             return false;
     }
     return true;
@@ -197,7 +200,7 @@ PageRead PageReader::ReadAs(PageDrawing drawing, std::int32_t x, std::int32_t y)
     // it to the level they can ring by: a model a column off the browser's
     // (its software path strays so at 110 %) would pin the wrong pixel.
     std::uint32_t pinned = 0;
-    if (Pinned(m, x, y, pinned) && WithinALevel(pinned, solved)) {
+    if (Pinned(m, x, y, pinned) && WithinLevels(pinned, solved, kPinAgreement)) {
         const Color c = ColorFromWord(pinned);
         return {c, c, c};
     }
