@@ -50,7 +50,7 @@ Words Page(const char* name, int dpi, PageDrawing drawing) {
                          png);
         return png.pixels;
     }
-    const int w = PageDeviceLength(kPageWidth, dpi), h = PageDeviceLength(kPageHeight, dpi);
+    const int w = ScaleForDpi(kPageWidth, dpi), h = ScaleForDpi(kPageHeight, dpi);
     Words page(static_cast<std::size_t>(w) * h);
     DrawPage(Source().data(), kPageWidth, kPageHeight, drawing, dpi, page.data(), w, h);
     return page;
@@ -62,7 +62,7 @@ void ReaderPrecision(benchmark::State& state, const char* name, int dpi, PageDra
         return;
     }
     const Words page = Page(name, dpi, drawing);
-    const int w = PageDeviceLength(kPageWidth, dpi), h = PageDeviceLength(kPageHeight, dpi);
+    const int w = ScaleForDpi(kPageWidth, dpi), h = ScaleForDpi(kPageHeight, dpi);
     Frame frame;
     frame.area = {0, 0, w, h};
     frame.pixels = page.data();

@@ -56,7 +56,7 @@ struct DrawnPage {
 DrawnPage Draw(const Words& game, PageDrawing drawing, int dpi, Point origin = {-1700, 30}) {
     DrawnPage page;
     page.map = GameMapping(origin, dpi);
-    const int w = PageDeviceLength(kWidth, dpi), h = PageDeviceLength(kHeight, dpi);
+    const int w = ScaleForDpi(kWidth, dpi), h = ScaleForDpi(kHeight, dpi);
     page.area = {origin.x, origin.y, origin.x + w, origin.y + h};
     page.pixels.resize(static_cast<std::size_t>(w) * h);
     DrawPage(game.data(), kWidth, kHeight, drawing, dpi, page.pixels.data(), w, h);
@@ -143,8 +143,8 @@ TEST(PageDrawingTest, TapsAtTheEdgesAndOnTheGrid) {
     EXPECT_DOUBLE_EQ(box[0].w1, 0.0);
     EXPECT_DOUBLE_EQ(box[1].w1, 0.5);
     EXPECT_DOUBLE_EQ(box[2].w1, 0.0);
-    EXPECT_EQ(PageDeviceLength(848, 110), 972);
-    EXPECT_EQ(PageDeviceLength(600, 168), 1050);
+    EXPECT_EQ(ScaleForDpi(848, 110), 972);
+    EXPECT_EQ(ScaleForDpi(600, 168), 1050);
 }
 
 // The browser's own pictures of tests/data/browser/picture.png (made by
@@ -179,8 +179,8 @@ TEST(PageReaderTest, BrowserPicturesComeBackWithinALevelOrTwo) {
         SCOPED_TRACE(c.name);
         testing::PngImage shot;
         ASSERT_TRUE(testing::ReadPng(dir + c.name + ".png", shot));
-        ASSERT_EQ(shot.width, PageDeviceLength(kWidth, c.dpi));
-        ASSERT_EQ(shot.height, PageDeviceLength(kHeight, c.dpi));
+        ASSERT_EQ(shot.width, ScaleForDpi(kWidth, c.dpi));
+        ASSERT_EQ(shot.height, ScaleForDpi(kHeight, c.dpi));
         DrawnPage page;
         page.map = GameMapping({0, 0}, c.dpi);
         page.area = {0, 0, shot.width, shot.height};

@@ -360,8 +360,8 @@ int RunScaleBench(const ScaleOptions& options) {
     PrintHeader(options);
     const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
     const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
-    if (options.dpi <= kBaseDpi || PageDeviceLength(kPageHeight, options.dpi) > screenHeight ||
-        PageDeviceLength(kPageWidth, options.dpi) > screenWidth) {
+    if (options.dpi <= kBaseDpi || ScaleForDpi(kPageHeight, options.dpi) > screenHeight ||
+        ScaleForDpi(kPageWidth, options.dpi) > screenWidth) {
         std::printf("FAIL a page at %d dpi does not fit the %d x %d screen\n", options.dpi,
                     screenWidth, screenHeight);
         return 1;
