@@ -218,8 +218,10 @@ PageRead PageReader::ReadAs(PageDrawing drawing, std::int32_t x, std::int32_t y)
 }
 
 int PageReader::ZoomShown(std::int32_t deviceWidth, std::int32_t deviceHeight) const {
-    // A page that a drawing at the display scale explains is not zoomed.
+    // A page that a drawing at the display scale explains is not zoomed; nor
+    // is a capture read pixel by pixel looked at (ZoomThatFits cannot use it).
     if (usable_ && choice_.decided && choice_.fits) return 0;
+    if (frame_.pixels == nullptr || frame_.readPixel != nullptr) return 0;
     const std::uint64_t sample = SampleOf(frame_, map_, deviceWidth, deviceHeight);
     if (!zoomKnown_ || sample != zoomSample_) {
         zoom_ = ZoomThatFits(frame_, map_, deviceWidth, deviceHeight);
