@@ -47,14 +47,16 @@ std::uint8_t Channel(std::uint32_t word, int k) {
     return static_cast<std::uint8_t>((word >> (8 * k)) & 255);
 }
 
-// A few hundred pixels of the capture, for telling a new picture from the last.
+// A sparse grid of the capture (16 x 12 pixels), for telling a new picture from
+// the last: a change of zoom moves the whole page, and every point with it.
 std::uint64_t SampleOf(const Frame& frame, const GameMapping& map, std::int32_t width,
                        std::int32_t height) {
     std::uint64_t hash = 14695981039346656037ull;
-    for (std::int32_t y = 3; y < height; y += 17) {
-        for (std::int32_t x = 5; x < width; x += 13) {
-            hash ^= static_cast<std::uint32_t>(
-                frame.PixelAt(std::int64_t{map.Origin().x} + x, std::int64_t{map.Origin().y} + y));
+    for (std::int32_t j = 0; j < 12; ++j) {
+        const std::int64_t y = map.Origin().y + (2 * j + 1) * std::int64_t{height} / 24;
+        for (std::int32_t i = 0; i < 16; ++i) {
+            const std::int64_t x = map.Origin().x + (2 * i + 1) * std::int64_t{width} / 32;
+            hash ^= static_cast<std::uint32_t>(frame.PixelAt(x, y));
             hash *= 1099511628211ull;
         }
     }
