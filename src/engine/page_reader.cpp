@@ -219,6 +219,21 @@ PageRead PageReader::ReadAs(PageDrawing drawing, std::int32_t x, std::int32_t y)
     return {ColorFromWord(solved), ColorFromWord(low), ColorFromWord(high)};
 }
 
+bool PageReader::PinnedTo(PageDrawing drawing, std::int32_t x, std::int32_t y, Color color) {
+    const bool inside = x >= 0 && y >= 0 && x < key_.width && y < key_.height;
+    if (!usable_ || !inside || !choice_.fits || drawing == PageDrawing::Sharp) {
+        const PageRead r = ReadAs(drawing, x, y);
+        return r.Pinned() && r.color == color;
+    }
+    // A marker scan reads thousands of grid points, nearly all of another
+    // colour: the capture rules those out before any least squares are made.
+    const Model& m = ModelFor(drawing);
+    std::uint32_t pinned = 0;
+    if (!Pinned(m, x, y, pinned) || ColorFromWord(pinned) != color) return false;
+    const std::uint32_t solved = drawing == choice_.drawing ? Solved(m, x, y) : LocalPixel(m, x, y);
+    return WithinLevels(pinned, solved, kPinAgreement);
+}
+
 int PageReader::ZoomShown(std::int32_t deviceWidth, std::int32_t deviceHeight) const {
     // A page that a drawing at the display scale explains is not zoomed; nor
     // is a capture read pixel by pixel looked at (ZoomThatFits cannot use it).

@@ -56,6 +56,10 @@ class PageReader {
     // The same read as if the page were drawn by `drawing`, with the colours
     // the capture leaves possible.
     PageRead ReadAs(PageDrawing drawing, std::int32_t x, std::int32_t y);
+    // True when the capture pins game pixel (x, y) to exactly `color` if the
+    // page is drawn by `drawing`: ReadAs's read, pinned and of that colour, with
+    // the least squares worked out only where the capture shows that colour.
+    bool PinnedTo(PageDrawing drawing, std::int32_t x, std::int32_t y, Color color);
     // The browser's zoom step above 100 % that the page shows (ZoomThatFits), or
     // 0. Worked out only where the page gives cause: at a display scale, when
     // no drawing at that scale explains it; at 100 %, once for each picture

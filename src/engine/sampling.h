@@ -82,8 +82,7 @@ class GameView {
         const DrawingSet set = reader_->Candidates();
         for (PageDrawing d : kPageDrawings) {
             if ((set & DrawingBit(d)) == 0) continue;
-            const PageRead r = reader_->ReadAs(d, dx, dy);
-            if (!r.Pinned() || r.color != color) return false;
+            if (!reader_->PinnedTo(d, dx, dy, color)) return false;
         }
         return true;
     }
