@@ -5,7 +5,6 @@
 #include "engine/page_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <utility>
 
