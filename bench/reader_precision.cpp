@@ -3,7 +3,9 @@
 // drawn by Chromium at 110 to 200 %) and from pages drawn by the model at 225
 // and 250 %, with the worst and 99th-percentile miss, the share that comes back
 // exact, and the share of reads that the capture pins (each of which must be
-// exact). The time is one whole read of the area.
+// exact), and the reads whose true colour lies outside what the read leaves
+// possible (none should: where some do, the browser strays from the model by
+// more than its rounding). The time is one whole read of the area.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -48,7 +50,7 @@ Words Page(const char* name, int dpi, PageDrawing drawing) {
                          png);
         return png.pixels;
     }
-    const int w = PageDeviceLength(kPageWidth, dpi), h = PageDeviceLength(kPageHeight, dpi);
+    const int w = ScaleForDpi(kPageWidth, dpi), h = ScaleForDpi(kPageHeight, dpi);
     Words page(static_cast<std::size_t>(w) * h);
     DrawPage(Source().data(), kPageWidth, kPageHeight, drawing, dpi, page.data(), w, h);
     return page;
@@ -60,7 +62,7 @@ void ReaderPrecision(benchmark::State& state, const char* name, int dpi, PageDra
         return;
     }
     const Words page = Page(name, dpi, drawing);
-    const int w = PageDeviceLength(kPageWidth, dpi), h = PageDeviceLength(kPageHeight, dpi);
+    const int w = ScaleForDpi(kPageWidth, dpi), h = ScaleForDpi(kPageHeight, dpi);
     Frame frame;
     frame.area = {0, 0, w, h};
     frame.pixels = page.data();
@@ -69,18 +71,25 @@ void ReaderPrecision(benchmark::State& state, const char* name, int dpi, PageDra
     constexpr std::int32_t kReadWidth = kProbeAreaWidth + kRedrawMargin;
     PageReader reader;
     std::vector<int> misses;
-    std::int64_t pinned = 0, pinnedWrong = 0;
+    std::int64_t pinned = 0, pinnedWrong = 0, outside = 0;
     for (auto _ : state) {
         reader.Begin(frame, map, 1, kReadWidth, kProbeAreaHeight);
         misses.clear();
-        pinned = pinnedWrong = 0;
+        pinned = pinnedWrong = outside = 0;
         for (int y = 0; y < kProbeAreaHeight; ++y) {
             for (int x = 0; x < kProbeAreaWidth; ++x) {
                 const PageRead r = reader.ReadAs(reader.Choice().drawing, x, y);
-                const int miss = Distance(r.color, WordColor(Source()[y * kPageWidth + x]));
+                const Color truth = WordColor(Source()[y * kPageWidth + x]);
+                const int miss = Distance(r.color, truth);
+                bool out = false;
+                for (int shift : {0, 8, 16}) {
+                    const int v = (truth >> shift) & 255;
+                    out = out || v < ((r.low >> shift) & 255) || v > ((r.high >> shift) & 255);
+                }
+                outside += out ? 1 : 0;
                 misses.push_back(miss);
-                pinned += r.pinned ? 1 : 0;
-                pinnedWrong += (r.pinned && miss != 0) ? 1 : 0;
+                pinned += r.Pinned() ? 1 : 0;
+                pinnedWrong += (r.Pinned() && miss != 0) ? 1 : 0;
             }
         }
     }
@@ -93,6 +102,7 @@ void ReaderPrecision(benchmark::State& state, const char* name, int dpi, PageDra
         static_cast<double>(std::upper_bound(misses.begin(), misses.end(), 0) - misses.begin()) / n;
     state.counters["pinned%"] = 100.0 * static_cast<double>(pinned) / n;
     state.counters["pinned_wrong"] = static_cast<double>(pinnedWrong);
+    state.counters["outside%"] = 100.0 * static_cast<double>(outside) / n;
     state.SetLabel(std::string(PageDrawingName(reader.Choice().drawing)) +
                    (reader.Choice().decided ? "" : " (undecided)"));
 }

@@ -432,8 +432,11 @@ TEST(GameScaleTest, ACaptureReadPixelByPixelIsReadPlainly) {
     EXPECT_EQ(RecognizeScreen(GameView(byPixel, rig.map, &rig.reader)), Screen::Play);
 }
 
-// A board drawn at a browser zoom other than 100 %: the status says so and
-// nothing is pressed. At 100 % zoom a page without a pile card says only that.
+// A page drawn at a browser zoom other than 100 %: the status says so and
+// nothing is pressed, whether it shows no pile card or still shows a known
+// screen (the probes of "back to game" in wide flat areas), whose button is
+// no longer where the press would go. At 100 % zoom a board without a pile
+// card says only that, and the known screen is pressed.
 TEST(GameScaleTest, AZoomedPageSaysSoAndPressesNothing) {
     using namespace screens;
     GamePicture board(Rgb(20, 90, 40));
@@ -442,21 +445,41 @@ TEST(GameScaleTest, AZoomedPageSaysSoAndPressesNothing) {
     GamePicture empty(Rgb(20, 90, 40));
     empty.Speckle();
     PaintProbes(empty, kFixedLayout);
-    for (int dpi : {96, 144}) {
-        for (PageDrawing drawing : {PageDrawing::Gpu, PageDrawing::Software}) {
-            for (int zoom : {90, 110, 125, 100}) {
-                // The page's length rounded to whole device pixels, or stretched exactly.
-                for (bool exact : {false, true}) {
-                    SCOPED_TRACE(std::to_string(dpi) + " dpi " +
-                                 std::string(PageDrawingName(drawing)) + " zoom " +
-                                 std::to_string(zoom) + (exact ? " exact" : " rounded"));
-                    EngineRig rig(100, false, {2000, 1300}, {37, 21});
-                    rig.dpi = dpi;
-                    (zoom == 100 ? empty : board)
-                        .DrawZoomedOn(rig.screen, rig.origin, dpi, drawing, zoom, exact);
-                    rig.Step();
-                    EXPECT_EQ(rig.Status(), zoom == 100 ? "No pile card" : "Zoom not 100 %");
-                    EXPECT_TRUE(rig.desktop.clicks.empty());
+    const CascadeRow& back = kCascadeHead[0];
+    GamePicture backToGame(Rgb(128, 128, 128));
+    backToGame.Speckle();
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < GamePicture::kWidth; ++x) {
+            if (x % 23 != 11 || y % 23 != 11)
+                backToGame.Set(x, y, back.probes[y < 93 ? 0 : 1].colors[0]);
+        }
+    }
+    struct Case {
+        const GamePicture& zoomed;
+        const GamePicture& full;  // the picture shown at 100 %
+        std::string fullStatus;
+        std::size_t fullClicks;
+    };
+    const Case cases[] = {{board, empty, "No pile card", 0},
+                          {backToGame, backToGame, back.button.text, 1}};
+    for (const Case& c : cases) {
+        for (int dpi : {96, 144}) {
+            for (PageDrawing drawing : {PageDrawing::Gpu, PageDrawing::Software}) {
+                for (int zoom : {90, 110, 125, 100}) {
+                    // The page's length rounded to whole device pixels, or stretched exactly.
+                    for (bool exact : {false, true}) {
+                        if (zoom < 100 && &c.zoomed == &backToGame) continue;
+                        SCOPED_TRACE(c.fullStatus + ", " + std::to_string(dpi) + " dpi " +
+                                     std::string(PageDrawingName(drawing)) + " zoom " +
+                                     std::to_string(zoom) + (exact ? " exact" : " rounded"));
+                        EngineRig rig(100, false, {2000, 1300}, {37, 21});
+                        rig.dpi = dpi;
+                        (zoom == 100 ? c.full : c.zoomed)
+                            .DrawZoomedOn(rig.screen, rig.origin, dpi, drawing, zoom, exact);
+                        rig.Step();
+                        EXPECT_EQ(rig.Status(), zoom == 100 ? c.fullStatus : "Zoom not 100 %");
+                        EXPECT_EQ(rig.desktop.clicks.size(), zoom == 100 ? c.fullClicks : 0u);
+                    }
                 }
             }
         }

@@ -56,7 +56,7 @@ struct DrawnPage {
 DrawnPage Draw(const Words& game, PageDrawing drawing, int dpi, Point origin = {-1700, 30}) {
     DrawnPage page;
     page.map = GameMapping(origin, dpi);
-    const int w = PageDeviceLength(kWidth, dpi), h = PageDeviceLength(kHeight, dpi);
+    const int w = ScaleForDpi(kWidth, dpi), h = ScaleForDpi(kHeight, dpi);
     page.area = {origin.x, origin.y, origin.x + w, origin.y + h};
     page.pixels.resize(static_cast<std::size_t>(w) * h);
     DrawPage(game.data(), kWidth, kHeight, drawing, dpi, page.pixels.data(), w, h);
@@ -143,8 +143,8 @@ TEST(PageDrawingTest, TapsAtTheEdgesAndOnTheGrid) {
     EXPECT_DOUBLE_EQ(box[0].w1, 0.0);
     EXPECT_DOUBLE_EQ(box[1].w1, 0.5);
     EXPECT_DOUBLE_EQ(box[2].w1, 0.0);
-    EXPECT_EQ(PageDeviceLength(848, 110), 972);
-    EXPECT_EQ(PageDeviceLength(600, 168), 1050);
+    EXPECT_EQ(ScaleForDpi(848, 110), 972);
+    EXPECT_EQ(ScaleForDpi(600, 168), 1050);
 }
 
 // The browser's own pictures of tests/data/browser/picture.png (made by
@@ -179,8 +179,8 @@ TEST(PageReaderTest, BrowserPicturesComeBackWithinALevelOrTwo) {
         SCOPED_TRACE(c.name);
         testing::PngImage shot;
         ASSERT_TRUE(testing::ReadPng(dir + c.name + ".png", shot));
-        ASSERT_EQ(shot.width, PageDeviceLength(kWidth, c.dpi));
-        ASSERT_EQ(shot.height, PageDeviceLength(kHeight, c.dpi));
+        ASSERT_EQ(shot.width, ScaleForDpi(kWidth, c.dpi));
+        ASSERT_EQ(shot.height, ScaleForDpi(kHeight, c.dpi));
         DrawnPage page;
         page.map = GameMapping({0, 0}, c.dpi);
         page.area = {0, 0, shot.width, shot.height};
@@ -225,7 +225,7 @@ TEST(PageReaderTest, ToleranceEdgeHoldsForEveryDrawingAndScale) {
                           {-8, false, false}, {6, true, true},   {-6, true, true},
                           {7, false, true},   {-7, false, true}};
     const Color face = Rgb(242, 242, 242) - 65536 * 20;  // room for +8 in blue
-    for (int dpi : {96, 110, 120, 144, 168, 192}) {
+    for (int dpi : {96, 110, 120, 144, 168, 192, 216, 240}) {
         for (PageDrawing drawing : kPageDrawings) {
             for (const Case& c : cases) {
                 if (c.onlyWhereExact && dpi != 96 && drawing != PageDrawing::Sharp) continue;
@@ -242,6 +242,90 @@ TEST(PageReaderTest, ToleranceEdgeHoldsForEveryDrawingAndScale) {
                 EXPECT_EQ(view.Matches(Near(corner.x, corner.y, face)), c.matches)
                     << PageDrawingName(drawing) << " " << dpi << " dpi, " << c.off << " off";
             }
+        }
+    }
+}
+
+// Small flat blocks 6 and 7 levels off a probe's colour, each under a bright
+// head with a dark stem beside it, as the game's pins and icons are: the least
+// squares ring a level near such edges, but the middle of a block is pinned
+// by the capture, so the tolerance's edge holds exactly there, at every scale
+// and drawing. The read itself is the pinned colour.
+TEST(PageReaderTest, ASmallBlockIsJudgedOnTheColourTheCapturePins) {
+    struct Case {
+        int off;    // levels
+        int shift;  // channel: 0 red, 8 green, 16 blue
+    };
+    std::vector<Case> cases;
+    for (int off : {6, 7, -6, -7}) {
+        for (int shift : {0, 8, 16}) cases.push_back({off, shift});
+    }
+    const Color probe = Rgb(60, 115, 173);
+    auto middle = [](std::size_t i, int k) {
+        return Point{60 + 40 * static_cast<int>(k % 18), 100 + 30 * static_cast<int>(i)};
+    };
+    constexpr int kPlaces = 5;  // of the block against the device grid
+    // Single dark and light pixels between the blocks let the page tell its drawing.
+    Words game(kWidth * kHeight, 0xC8B48C);
+    for (int y = 11; y < kHeight; y += 23) {
+        for (int x = 11; x < kWidth; x += 23)
+            game[y * kWidth + x] = (x + y) % 2 ? 0x010203 : 0xFA01FA;
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        for (int k = 0; k < kPlaces; ++k) {
+            const Point m = middle(i, k * 3 + static_cast<int>(i));
+            for (int y = m.y - 1; y <= m.y + 1; ++y) {
+                for (int x = m.x - 1; x <= m.x + 1; ++x)
+                    game[y * kWidth + x] = ToWord(probe + (cases[i].off << cases[i].shift));
+                game[y * kWidth + m.x + 2] = 0x0A141E;
+            }
+            for (int y = m.y - 12; y < m.y - 2; ++y)
+                for (int x = m.x - 5; x < m.x + 5; ++x) game[y * kWidth + x] = 0xFAFAFA;
+        }
+    }
+    for (int dpi : {110, 120, 144, 168, 192, 216, 240}) {
+        for (PageDrawing drawing : kPageDrawings) {
+            const DrawnPage page = Draw(game, drawing, dpi);
+            PageReader reader;
+            reader.Begin(page.Capture(), page.map, 1, kReadWidth, kProbeAreaHeight);
+            const GameView view(page.Capture(), page.map, &reader);
+            for (std::size_t i = 0; i < cases.size(); ++i) {
+                for (int k = 0; k < kPlaces; ++k) {
+                    const Point m = middle(i, k * 3 + static_cast<int>(i));
+                    SCOPED_TRACE(std::string(PageDrawingName(drawing)) + " " + std::to_string(dpi) +
+                                 " dpi, " + std::to_string(cases[i].off) + " off at shift " +
+                                 std::to_string(cases[i].shift) + ", at " + std::to_string(m.x));
+                    EXPECT_EQ(view.Matches(Near(m.x, m.y, probe)), std::abs(cases[i].off) < 7);
+                    EXPECT_EQ(view.PixelAt(m.x, m.y), probe + (cases[i].off << cases[i].shift));
+                }
+            }
+        }
+    }
+}
+
+// What a read leaves possible: one colour where the capture pins it, a level
+// or two either way beside an edge, and at 100 % the screen pixel itself.
+TEST(PageReaderTest, AReadSaysWhatTheCaptureLeavesPossible) {
+    const Words game = HardPicture();
+    for (int dpi : {96, 144, 240}) {
+        const DrawnPage page = Draw(game, PageDrawing::Gpu, dpi);
+        PageReader reader;
+        reader.Begin(page.Capture(), page.map, 1, kReadWidth, kProbeAreaHeight);
+        SCOPED_TRACE(dpi);
+        // Inside a card: pinned to the card's colour.
+        const PageRead inside = reader.ReadAs(PageDrawing::Gpu, 75, 200);
+        EXPECT_TRUE(inside.Pinned());
+        EXPECT_EQ(inside.color, ToColor(0xF2F2F2));
+        // A lone pixel among others of the random block: its own colour lies
+        // within what the read leaves possible, which is more than one colour.
+        for (int x = 700; x < 748; x += 7) {
+            const PageRead r = reader.ReadAs(PageDrawing::Gpu, x, 520);
+            const Color truth = ToColor(game[520 * kWidth + x]);
+            for (int shift : {0, 8, 16}) {
+                EXPECT_LE((r.low >> shift) & 255, (truth >> shift) & 255) << x;
+                EXPECT_GE((r.high >> shift) & 255, (truth >> shift) & 255) << x;
+            }
+            EXPECT_EQ(r.Pinned(), dpi == 96) << x;
         }
     }
 }

@@ -48,7 +48,7 @@ class GamePicture {
     // Draws the picture with its top-left corner at `origin`, `dpi` / 96 screen
     // pixels per game pixel, as the browser would with `drawing`.
     void DrawOn(fakes::FakeScreen& screen, Point origin, int dpi, PageDrawing drawing) const {
-        const int w = PageDeviceLength(kWidth, dpi), h = PageDeviceLength(kHeight, dpi);
+        const int w = ScaleForDpi(kWidth, dpi), h = ScaleForDpi(kHeight, dpi);
         std::vector<std::uint32_t> page(static_cast<std::size_t>(w) * h);
         DrawPage(pixels_.data(), kWidth, kHeight, drawing, dpi, page.data(), w, h);
         screen.PaintBlock(origin, w, h, reinterpret_cast<const Color*>(page.data()));
@@ -61,7 +61,7 @@ class GamePicture {
     // of device pixels an axis.
     void DrawZoomedOn(fakes::FakeScreen& screen, Point origin, int dpi, PageDrawing drawing,
                       int zoomPercent, bool exact = false, Color page = Rgb(255, 255, 255)) const {
-        const int w = PageDeviceLength(kWidth, dpi), h = PageDeviceLength(kHeight, dpi);
+        const int w = ScaleForDpi(kWidth, dpi), h = ScaleForDpi(kHeight, dpi);
         const int gw = ZoomedDeviceLength(kWidth, dpi, zoomPercent),
                   gh = ZoomedDeviceLength(kHeight, dpi, zoomPercent);
         const int dw = std::min(w, gw), dh = std::min(h, gh);

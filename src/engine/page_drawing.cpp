@@ -9,13 +9,6 @@
 namespace tarnby {
 namespace {
 
-constexpr int kUnitDpi = 96;
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-    const std::int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
 AxisTap Clamped(std::int64_t first, double w1, int pageLength) {
     if (first < 0) return {0, 1, 0};
     if (first >= pageLength - 1) return {pageLength - 1, 1, 0};
@@ -82,7 +75,7 @@ std::optional<PageDrawing> ParsePageDrawing(std::string_view name) {
 
 std::vector<AxisTap> AxisTaps(PageDrawing drawing, int dpi, int pageLength, int deviceCount) {
     pageLength = std::max(pageLength, 1);
-    return AxisTapsOnto(drawing, pageLength, PageDeviceLength(pageLength, std::max(dpi, kUnitDpi)),
+    return AxisTapsOnto(drawing, pageLength, ScaleForDpi(pageLength, std::max(dpi, kBaseDpi)),
                         deviceCount);
 }
 
@@ -108,10 +101,6 @@ std::vector<AxisTap> AxisTapsAtScale(PageDrawing drawing, int pageLength, std::i
     return taps;
 }
 
-std::int32_t PageDeviceLength(std::int32_t gameLength, int dpi) {
-    return static_cast<std::int32_t>((std::int64_t{gameLength} * dpi + kUnitDpi / 2) / kUnitDpi);
-}
-
 void DrawPage(const std::uint32_t* game, int width, int height, PageDrawing drawing, int dpi,
               std::uint32_t* out, int outWidth, int outHeight) {
     DrawPageArea(game, width, height, drawing, dpi, 0, 0, outWidth, outHeight, out);
@@ -119,9 +108,9 @@ void DrawPage(const std::uint32_t* game, int width, int height, PageDrawing draw
 
 void DrawPageArea(const std::uint32_t* game, int width, int height, PageDrawing drawing, int dpi,
                   int left, int top, int right, int bottom, std::uint32_t* out) {
-    dpi = std::max(dpi, kUnitDpi);
-    DrawPageAreaOnto(game, width, height, drawing, PageDeviceLength(width, dpi),
-                     PageDeviceLength(height, dpi), left, top, right, bottom, out);
+    dpi = std::max(dpi, kBaseDpi);
+    DrawPageAreaOnto(game, width, height, drawing, ScaleForDpi(width, dpi),
+                     ScaleForDpi(height, dpi), left, top, right, bottom, out);
 }
 
 namespace {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/types.h"
+
 namespace tarnby {
 
 enum class PageDrawing : std::uint8_t {
@@ -39,7 +41,7 @@ struct AxisTap {
 };
 
 // The taps of device pixels 0 .. deviceCount - 1 of an axis of `pageLength`
-// game pixels drawn onto PageDeviceLength(pageLength, dpi) device pixels
+// game pixels drawn onto ScaleForDpi(pageLength, dpi) device pixels
 // (dpi >= 96). The weights are exact rationals of the device and game positions.
 std::vector<AxisTap> AxisTaps(PageDrawing drawing, int dpi, int pageLength, int deviceCount);
 // The same for a page stretched onto `deviceLength` device pixels, whatever
@@ -53,8 +55,11 @@ std::vector<AxisTap> AxisTapsOnto(PageDrawing drawing, int pageLength, int devic
 std::vector<AxisTap> AxisTapsAtScale(PageDrawing drawing, int pageLength, std::int64_t scaleNum,
                                      std::int64_t scaleDen, int deviceCount);
 
-// The page's size on the screen at `dpi`: round(length * dpi / 96), halves up.
-std::int32_t PageDeviceLength(std::int32_t gameLength, int dpi);
+// The page's size on the screen at `dpi`: the system's own scaling of a length
+// (ScaleForDpi), by the name the practice game knows it.
+constexpr std::int32_t PageDeviceLength(std::int32_t gameLength, int dpi) {
+    return ScaleForDpi(gameLength, dpi);
+}
 
 // The software path truncates its mix to a whole level; the others round to
 // the nearest.

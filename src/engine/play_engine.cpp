@@ -38,6 +38,12 @@ void PlayEngine::RunStep(WindowHandle page, const GameMapping& map) {
 
     const Screen screen = RecognizeScreen(view_);
     memory_ = AfterCascade(screen, worldClassOn_, memory_);
+    // A zoomed page can still show a known screen, but its buttons are elsewhere.
+    if (screen != Screen::Board && ZoomShown() != 0) {
+        services_.ShowStatusIfDifferent(status::kZoomNot100);
+        services_.WaitMs(screens::kNoPileWaitMs);
+        return;
+    }
     switch (screen) {
         case Screen::CityMap:
             ChooseLevel();
@@ -65,17 +71,20 @@ void PlayEngine::RunStep(WindowHandle page, const GameMapping& map) {
 // The browser's zoom step that the page shows the game at, or 0. Zoomed out,
 // the whole game shows smaller, and a known screen read at that zoom tells
 // it; zoomed in, only its top-left shows, and the page is a smooth stretch
-// that no drawing at the display scale gives.
+// that no drawing at the display scale gives (the reader looks only when the
+// page gives it cause, so a recognised screen at 100 % pays next to nothing).
 int PlayEngine::ZoomShown() const {
-    for (int zoom : kZoomSteps) {
-        if (zoom >= 100) continue;
-        const GameView zoomed = GameView::Zoomed(frame_, pace_.map, zoom);
-        if (RecognizeScreen(zoomed) != Screen::Board ||
-            (zoomed.Matches(screens::kPileA) && zoomed.Matches(screens::kPileB))) {
-            return zoom;
+    if (RecognizeScreen(view_) == Screen::Board) {
+        for (int zoom : kZoomSteps) {
+            if (zoom >= 100) continue;
+            const GameView zoomed = GameView::Zoomed(frame_, pace_.map, zoom);
+            if (RecognizeScreen(zoomed) != Screen::Board ||
+                (zoomed.Matches(screens::kPileA) && zoomed.Matches(screens::kPileB))) {
+                return zoom;
+            }
         }
     }
-    return ZoomThatFits(frame_, pace_.map, captured_.width, captured_.height);
+    return reader_.ZoomShown(captured_.width, captured_.height);
 }
 
 void PlayEngine::AnswerEndOfLevel() {

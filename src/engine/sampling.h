@@ -21,6 +21,21 @@ inline constexpr std::int32_t kProbeAreaHeight = 600;
 // the page goes): undoing the browser's mix at a column needs its neighbours.
 inline constexpr std::int32_t kRedrawMargin = 16;
 
+// ColorsNear decided on what the capture leaves possible: true when every
+// colour from `r.low` to `r.high` is near `reference`, false when none is, and
+// only where the capture cannot tell, as the colour read is. At 100 % and
+// inside flat areas the read is pinned, and this is ColorsNear itself.
+constexpr bool NearAsRead(const PageRead& r, Color reference, std::int16_t tolerance) {
+    bool all = true;
+    for (int shift : {0, 8, 16}) {
+        const int lo = (r.low >> shift) & 255, hi = (r.high >> shift) & 255;
+        const int c = (reference >> shift) & 255;
+        if (lo - c >= tolerance || c - hi >= tolerance) return false;  // none is near
+        if (hi - c >= tolerance || c - lo >= tolerance) all = false;
+    }
+    return all || ColorsNear(r.color, reference, tolerance);
+}
+
 // The step's captured picture seen in game pixels. At 100 % a game pixel is
 // the screen pixel at the origin plus its offset. At other scales it is read
 // through the page reader, which gives back the colour the game drew; without
@@ -67,21 +82,20 @@ class GameView {
         const DrawingSet set = reader_->Candidates();
         for (PageDrawing d : kPageDrawings) {
             if ((set & DrawingBit(d)) == 0) continue;
-            const PageRead r = reader_->ReadAs(d, dx, dy);
-            if (!r.pinned || r.color != color) return false;
+            if (!reader_->PinnedTo(d, dx, dy, color)) return false;
         }
         return true;
     }
 
+    // On a scaled page the probe is judged on every colour the capture leaves
+    // possible (NearAsRead), and until the page tells its drawing only what
+    // every drawing it has not ruled out agrees on counts.
     bool Matches(const Probe& probe) const {
-        if (!Agreeing() || Single(reader_->Candidates())) {
-            return MatchesColor(PixelAt(probe.dx, probe.dy), probe);
-        }
-        // Until the page tells its drawing: only what every candidate agrees on.
+        if (!Agreeing()) return MatchesColor(PixelAt(probe.dx, probe.dy), probe);
         int verdict = -1;
         for (PageDrawing d : kPageDrawings) {
             if ((reader_->Candidates() & DrawingBit(d)) == 0) continue;
-            const int m = MatchesColor(reader_->ReadAs(d, probe.dx, probe.dy).color, probe) ? 1 : 0;
+            const int m = MatchesRead(reader_->ReadAs(d, probe.dx, probe.dy), probe) ? 1 : 0;
             if (verdict >= 0 && m != verdict) return false;
             verdict = m;
         }
@@ -104,6 +118,12 @@ class GameView {
         }
         return false;
     }
+    static bool MatchesRead(const PageRead& r, const Probe& probe) {
+        for (std::uint8_t i = 0; i < probe.count; ++i) {
+            if (NearAsRead(r, probe.colors[i], probe.tolerance)) return true;
+        }
+        return false;
+    }
     static bool Single(DrawingSet set) { return (set & (set - 1)) == 0; }
     // Reads that go through the reader's drawings (a scaled page it undoes);
     // a capture it cannot use (none, or one read pixel by pixel) is read plainly.
@@ -113,10 +133,8 @@ class GameView {
     }
     Color ZoomedPixel(std::int32_t dx, std::int32_t dy) const {
         auto device = [this](std::int32_t g, std::int32_t page) {
-            const std::int64_t a =
-                (2 * std::int64_t{g} + 1) * ZoomedDeviceLength(page, map_.Dpi(), zoom_);
-            const std::int64_t b = 2 * std::int64_t{page};
-            return a / b - ((a % b != 0 && a < 0) ? 1 : 0);
+            return FloorDiv((2 * std::int64_t{g} + 1) * ZoomedDeviceLength(page, map_.Dpi(), zoom_),
+                            2 * std::int64_t{page});
         };
         return frame_.PixelAt(map_.Origin().x + device(dx, kPageWidth),
                               map_.Origin().y + device(dy, kPageHeight));

@@ -71,10 +71,6 @@ class GameMapping {
     }
 
   private:
-    static constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-        const std::int64_t q = a / b;
-        return (a % b != 0 && a < 0) ? q - 1 : q;
-    }
     std::int64_t Edge(std::int64_t e) const { return FloorDiv(e * dpi_, kBaseDpi); }
     std::int64_t CeilEdge(std::int64_t e) const { return -FloorDiv(-e * dpi_, kBaseDpi); }
     // A screen coordinate that leaves 32 bits is a fault of the step that asked for it.

@@ -1,5 +1,6 @@
 // Plain value types shared by the logic and the platform layer: colours, points,
-// rectangles, sizes and window handles. No platform headers here.
+// rectangles, sizes and window handles, and the one rule that scales a length
+// by the display's DPI. No platform headers here.
 #pragma once
 
 #include <cstdint>
@@ -42,11 +43,20 @@ struct Rect {
 // Dots per inch at 100 % display scaling.
 inline constexpr int kBaseDpi = 96;
 
-// A length of `pixels` at 100 % as shown at `dpi`, to the nearest pixel, as the
-// system scales sizes; a DPI the system could not give (0 or less) counts as 100 %.
+// a / b rounded toward minus infinity (b not 0): the integer part of a
+// position that may lie left of or above an origin.
+constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// A length of `pixels` at 100 % as shown at `dpi`, to the nearest pixel, halves
+// up: how the system scales sizes, and how the browser sizes its page (848 game
+// pixels are 972 screen pixels at 110 dpi). A DPI the system could not give (0
+// or less) counts as 100 %.
 constexpr std::int32_t ScaleForDpi(std::int32_t pixels, int dpi) {
     if (dpi <= 0) dpi = kBaseDpi;
-    return static_cast<std::int32_t>((std::int64_t{pixels} * dpi + kBaseDpi / 2) / kBaseDpi);
+    return static_cast<std::int32_t>(FloorDiv(std::int64_t{pixels} * dpi + kBaseDpi / 2, kBaseDpi));
 }
 
 // An opaque handle of another program's window; 0 means "none".
