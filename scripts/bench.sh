@@ -6,8 +6,8 @@
 # and Tarnby playing the practice game (CPU, wineserver CPU, working set,
 # start-up, pause latency, against an empty window and a spinning wait). Start-up and
 # working set are also given against the themed empty window: the empty window built with
-# Tarnby's manifest (its dependency on the common controls 6) and one label, which loads
-# the themed controls library as Tarnby's first label does.
+# a manifest that depends on the common controls 6 (Tarnby's id-2 manifest) and one label,
+# which loads the themed controls library.
 #
 #   scripts/bench.sh [native|steps|scale|waits|clicks|log|play|memory ...]   (default: all eight)
 #

@@ -1,9 +1,9 @@
 // The smallest Win32 program with a window: the floor under Tarnby's
 // start-up time and working set in the timing program's comparisons.
-// Built a second time as ThemedEmptyWindow (TARNBY_THEMED_LABEL, with Tarnby's
-// manifest and its dependency on the common controls 6): the same window with one
-// label, which makes the system load the themed controls library as Tarnby's
-// first label does, so that the comparison can show Tarnby's own cost apart from it.
+// Built a second time as ThemedEmptyWindow (TARNBY_THEMED_LABEL, with a manifest
+// whose dependency is the common controls 6): the same window with one label, which
+// makes the system load the themed controls library, so that the comparison shows
+// what that library costs apart from Tarnby's own cost.
 #include <windows.h>
 
 namespace {

@@ -496,8 +496,8 @@ int RunPlayBench(const PlayOptions& o) {
     }
     if (programs.size() > 2)
         std::printf(
-            "(the themed empty window: the empty window with Tarnby's manifest, common "
-            "controls 6, and one label of the themed library)\n");
+            "(the themed empty window: the empty window with Tarnby's id-2 manifest, common "
+            "controls 6, as its own, and one label of the themed library)\n");
     std::printf(
         "(GetProcessMemoryInfo from outside; Tarnby's working set at the end of play %.1f MiB, "
         "peak before Start %.1f MiB)\n",

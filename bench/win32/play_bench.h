@@ -11,7 +11,7 @@ struct PlayOptions {
     std::wstring tarnbyExe;  // a copy in a folder of its own: it writes its settings file there
     std::wstring gameExe;
     std::wstring emptyExe;
-    // Optional: the empty window built with Tarnby's manifest and one themed label, so that
+    // Optional: the empty window built with the common controls 6 and one themed label, so that
     // Tarnby's own cost shows apart from the themed controls library's.
     std::wstring themedExe;
     std::wstring spinExe;

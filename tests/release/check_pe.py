@@ -4,8 +4,11 @@ objdump alone: a 64-bit PE for the GUI subsystem, stripped, importing only
 system DLLs, carrying a VERSIONINFO equal to the build's version, naming the
 file and its maker (CompanyName, and as LegalCopyright the copyright line of
 LICENSE, which names the same maker), an icon at 16, 32, 48 and 256 pixels whose every image shows the card's
-whole outline, and under 1 MB. With --manifest, also the application manifest
-(DPI awareness, common controls 6, asInvoker) that Tarnby.exe carries.
+whole outline, and under 1 MB. With --manifest, also the two manifests that
+Tarnby.exe carries: the application manifest (id 1: DPI awareness, asInvoker, and
+no dependency on the common controls, so that its labels do not load them) and the
+themed controls' manifest (id 2: the common controls 6, activated around the few
+controls that are themed).
 
   check_pe.py --version 19.00 --license LICENSE [--objdump x86_64-w64-mingw32-objdump]
       [--manifest] Tarnby.exe
@@ -26,7 +29,11 @@ ALLOWED_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "shel
 ALLOWED_DLL_PATTERN = re.compile(r"^api-ms-win-crt-[a-z0-9-]+\.dll$")
 MAX_BYTES = 1024 * 1024
 ICON_SIZES = [16, 32, 48, 256]
-RT_ICON, RT_GROUP_ICON = 3, 14
+RT_ICON, RT_GROUP_ICON, RT_MANIFEST = 3, 14, 24
+# A dependency on the themed common controls, version 6.
+COMMON_CONTROLS_6 = re.compile(
+    r'<dependentAssembly>\s*<assemblyIdentity[^>]*name="Microsoft\.Windows\.Common-Controls"'
+    r'[^>]*version="6\.0\.0\.0"', re.S)
 
 
 def objdump(tool, *args):
@@ -189,20 +196,28 @@ def main():
                   f"icon {size} px: a 32-bit image of its size with the card's whole outline",
                   f"{w} x {h}")
 
-    m = re.search(rb"<\?xml.*?</assembly>", rsrc, re.S)
-    manifest = m.group(0).decode("utf-8", "replace") if m else ""
+    manifests = {k: v.decode("utf-8", "replace")
+                 for k, v in (resources(rsrc, rsrc_rva, RT_MANIFEST) if rsrc else {}).items()}
+    application, controls = manifests.get(1, ""), manifests.get(2, "")
     if args.manifest:
-        check(bool(manifest), "carries an application manifest")
-    if manifest:
-        check('level="asInvoker"' in manifest, "manifest: asInvoker")
-        check('name="Microsoft.Windows.Common-Controls"' in manifest
-              and 'version="6.0.0.0"' in manifest, "manifest: common controls 6")
+        check(bool(application), "carries an application manifest (id 1)")
+        check(bool(controls), "carries the themed controls' manifest (id 2)")
+    if application:
+        check('level="asInvoker"' in application, "manifest: asInvoker")
         check(re.search(r"<dpiAwareness[^>]*>\s*PerMonitorV2\s*,\s*PerMonitor\s*</dpiAwareness>",
-                        manifest) is not None, "manifest: dpiAwareness PerMonitorV2, PerMonitor")
-        check(re.search(r"<dpiAware[^>]*>\s*true/pm\s*</dpiAware>", manifest) is not None,
+                        application) is not None, "manifest: dpiAwareness PerMonitorV2, PerMonitor")
+        check(re.search(r"<dpiAware[^>]*>\s*true/pm\s*</dpiAware>", application) is not None,
               "manifest: dpiAware true/pm")
-        check(f'version="{major}.{minor}.0.0"' in manifest, "manifest: assembly version",
+        check(f'version="{major}.{minor}.0.0"' in application, "manifest: assembly version",
               f"{major}.{minor}.0.0")
+        # With the dependency here every label would load the themed library at start-up.
+        check("Microsoft.Windows.Common-Controls" not in application,
+              "manifest: no common controls dependency (the labels stay user32's)")
+    if controls:
+        check(COMMON_CONTROLS_6.search(controls) is not None,
+              "themed controls' manifest: common controls 6")
+        check(f'version="{major}.{minor}.0.0"' in controls,
+              "themed controls' manifest: assembly version", f"{major}.{minor}.0.0")
 
     # VS_FIXEDFILEINFO: signature 0xFEEF04BD, struct version, then file version MS/LS.
     at = rsrc.find(struct.pack("<I", 0xFEEF04BD))

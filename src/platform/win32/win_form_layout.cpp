@@ -2,6 +2,7 @@
 // fonts and places follow every change of scale.
 #include "platform/win32/dpi.h"
 #include "platform/win32/menu_ids.h"
+#include "platform/win32/themed_controls.h"
 #include "platform/win32/win_form.h"
 #include "platform/win32/win_form_design.h"
 
@@ -36,9 +37,14 @@ void WinForm::CreateControls(HINSTANCE instance) {
             nullptr);
     }
 
-    scrollBar_ = ::CreateWindowExW(
-        0, L"SCROLLBAR", nullptr, WS_CHILD | WS_VISIBLE | WS_DISABLED | SBS_HORZ, 0, 0, 0, 0,
-        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kScrollBarId)), instance, nullptr);
+    // The labels above are user32's plain STATIC; the scroll bar alone is themed.
+    {
+        const ThemedControlsScope themed;
+        scrollBar_ = ::CreateWindowExW(
+            0, L"SCROLLBAR", nullptr, WS_CHILD | WS_VISIBLE | WS_DISABLED | SBS_HORZ, 0, 0, 0, 0,
+            window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kScrollBarId)), instance,
+            nullptr);
+    }
     SCROLLINFO si{};
     si.cbSize = sizeof(si);
     si.fMask = SIF_RANGE | SIF_POS | SIF_DISABLENOSCROLL;

@@ -1,6 +1,7 @@
 // The control window's timers and message pump: its three SetTimer timers, the
 // event pass and the message wait that play waits in, and the message loop.
 #include "platform/win32/text.h"
+#include "platform/win32/themed_controls.h"
 #include "platform/win32/win_form.h"
 
 namespace tarnby::win32 {
@@ -35,6 +36,7 @@ void WinForm::OnTimerMessage(WPARAM id) {
 void WinForm::ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) {
     const UINT iconFlag =
         icon == MessageIcon::Exclamation ? MB_ICONEXCLAMATION : MB_ICONINFORMATION;
+    const ThemedControlsScope themed;  // the box's button in the system's style
     ::MessageBoxW(window_, Widen(text).c_str(), Widen(title).c_str(), MB_OK | iconFlag);
 }
 
