@@ -115,7 +115,7 @@ EngineRig* MakeRig(const Picture& picture) {
 void BM_Recognize(benchmark::State& state, const Picture* picture) {
     std::unique_ptr<EngineRig> rig(MakeRig(*picture));
     const Rect area{rig->origin.x, rig->origin.y, rig->origin.x + 800, rig->origin.y + 600};
-    const GameView view(rig->screen.Capture(area), rig->origin);
+    const GameView view(rig->screen.Capture(area), GameMapping(rig->origin, kBaseDpi));
     for (auto _ : state) benchmark::DoNotOptimize(RecognizeScreen(view));
 }
 

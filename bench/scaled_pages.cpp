@@ -66,8 +66,8 @@ Color GamePage::At(std::int32_t x, std::int32_t y) const {
 ScaledPage DrawScaled(const GamePage& page, int dpi, PageDrawing drawing) {
     ScaledPage out;
     out.dpi = dpi;
-    out.width = PageDeviceLength(kPageWidth, dpi);
-    out.height = PageDeviceLength(kPageHeight, dpi);
+    out.width = ScaleForDpi(kPageWidth, dpi);
+    out.height = ScaleForDpi(kPageHeight, dpi);
     out.words.resize(static_cast<std::size_t>(out.width) * out.height);
     DrawPage(page.Words().data(), kPageWidth, kPageHeight, drawing, dpi, out.words.data(),
              out.width, out.height);
@@ -127,7 +127,7 @@ std::vector<Point> ReadRecorder::Reads() const {
     // The screen pixel under game pixel g's centre along an axis of `page`
     // game pixels, by the page's own length on the screen; told back by table.
     auto table = [&](std::int32_t page, std::int32_t origin) {
-        const std::int64_t device = PageDeviceLength(page, map_.Dpi());
+        const std::int64_t device = ScaleForDpi(page, map_.Dpi());
         std::vector<std::int32_t> game(static_cast<std::size_t>(device), -1);
         for (std::int32_t g = 0; g < page; ++g)
             game[static_cast<std::size_t>((2 * g + 1) * device / (2 * page))] = g;

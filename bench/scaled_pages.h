@@ -44,8 +44,8 @@ class GamePage {
     std::vector<std::uint32_t> words_;
 };
 
-// The page as the screen shows it at `dpi`: PageDeviceLength(848) x
-// PageDeviceLength(600) words. At 96 dpi it is the page itself.
+// The page as the screen shows it at `dpi`: ScaleForDpi(848) x
+// ScaleForDpi(600) words. At 96 dpi it is the page itself.
 struct ScaledPage {
     int dpi = kBaseDpi;
     std::int32_t width = 0, height = 0;

@@ -47,15 +47,27 @@ TEST(GameMappingTest, PointsRectanglesAndPageSizeAtEachScale) {
         << "a DPI the system could not give counts as 100 %";
 }
 
+// Every screen pixel that game pixel (x, y) covers at least in part, for a
+// page with its top-left corner at `origin`.
+Rect Footprint(Point origin, int dpi, std::int32_t x, std::int32_t y) {
+    auto edge = [dpi](std::int64_t e) { return static_cast<std::int32_t>(FloorDiv(e * dpi, 96)); };
+    auto ceilEdge = [dpi](std::int64_t e) {
+        return static_cast<std::int32_t>(-FloorDiv(-e * dpi, 96));
+    };
+    return {origin.x + edge(x), origin.y + edge(y), origin.x + ceilEdge(x + 1),
+            origin.y + ceilEdge(y + 1)};
+}
+
 TEST(GameMappingTest, EachGamePixelMapsInsideItsOwnFootprint) {
     for (int dpi : kDpis) {
-        const GameMapping map({-7, 3}, dpi);
+        const Point origin{-7, 3};
+        const GameMapping map(origin, dpi);
         for (int x = 0; x < 848; ++x) {
-            const Rect f = map.Footprint(x, x % 600);
+            const Rect f = Footprint(origin, dpi, x, x % 600);
             const Point p = map.ToScreen(x, x % 600);
             ASSERT_TRUE(f.Contains(p)) << dpi << " " << x;
             // Neighbouring footprints leave no gap and share at most one pixel.
-            const std::int32_t nextLeft = map.Footprint(x + 1, 0).left;
+            const std::int32_t nextLeft = Footprint(origin, dpi, x + 1, 0).left;
             ASSERT_TRUE(f.right == nextLeft || f.right == nextLeft + 1) << dpi << " " << x;
             if (dpi == 96) {
                 ASSERT_EQ(p, (Point{x - 7, x % 600 + 3}));

@@ -55,12 +55,6 @@ std::vector<AxisTap> AxisTapsOnto(PageDrawing drawing, int pageLength, int devic
 std::vector<AxisTap> AxisTapsAtScale(PageDrawing drawing, int pageLength, std::int64_t scaleNum,
                                      std::int64_t scaleDen, int deviceCount);
 
-// The page's size on the screen at `dpi`: the system's own scaling of a length
-// (ScaleForDpi), by the name the practice game knows it.
-constexpr std::int32_t PageDeviceLength(std::int32_t gameLength, int dpi) {
-    return ScaleForDpi(gameLength, dpi);
-}
-
 // The software path truncates its mix to a whole level; the others round to
 // the nearest.
 constexpr bool DrawingRoundsDown(PageDrawing drawing) { return drawing == PageDrawing::Software; }
