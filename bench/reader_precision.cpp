@@ -16,6 +16,7 @@
 #include "engine/page_reader.h"
 #include "engine/sampling.h"
 #include "png_file.h"
+#include "sim/browser_drawing.h"
 
 namespace tarnby {
 namespace {

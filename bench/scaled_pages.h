@@ -14,6 +14,7 @@
 #include "input/game_mapping.h"
 #include "platform/screen.h"
 #include "platform/types.h"
+#include "sim/browser_drawing.h"
 
 namespace tarnby::bench {
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "browser_drawing.h"
 #include "game_lookup.h"
 #include "platform/win32/dpi.h"
 #include "probes.h"

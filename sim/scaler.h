@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/page_drawing.h"
+#include "browser_drawing.h"
 #include "platform/types.h"
 
 namespace practice {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "browser_drawing.h"
 #include "canvas.h"
 #include "painter.h"
 #include "probes.h"

@@ -15,6 +15,7 @@
 #include "engine/page_drawing.h"
 #include "engine/sampling.h"
 #include "png_file.h"
+#include "sim/browser_drawing.h"
 
 namespace tarnby {
 namespace {

@@ -10,6 +10,7 @@
 #include "engine/page_reader.h"
 #include "fakes/fake_platform.h"
 #include "input/game_window_facts.h"
+#include "sim/browser_drawing.h"
 
 namespace tarnby::testing {
 
