@@ -23,10 +23,6 @@ namespace {
 
 using Words = std::vector<std::uint32_t>;
 
-Color WordColor(std::uint32_t w) {
-    return static_cast<Color>(((w & 0xFF) << 16) | (w & 0xFF00) | ((w >> 16) & 0xFF));
-}
-
 int Distance(Color a, Color b) {
     int d = 0;
     for (int shift : {0, 8, 16})
@@ -80,7 +76,7 @@ void ReaderPrecision(benchmark::State& state, const char* name, int dpi, PageDra
         for (int y = 0; y < kProbeAreaHeight; ++y) {
             for (int x = 0; x < kProbeAreaWidth; ++x) {
                 const PageRead r = reader.ReadAs(reader.Choice().drawing, x, y);
-                const Color truth = WordColor(Source()[y * kPageWidth + x]);
+                const Color truth = ColorFromWord(Source()[y * kPageWidth + x]);
                 const int miss = Distance(r.color, truth);
                 bool out = false;
                 for (int shift : {0, 8, 16}) {

@@ -10,11 +10,6 @@
 namespace tarnby::bench {
 namespace {
 
-std::uint32_t ToWord(Color c) {
-    const auto u = static_cast<std::uint32_t>(c);
-    return ((u & 0xFFu) << 16) | (u & 0xFF00u) | ((u >> 16) & 0xFFu);
-}
-
 // Rows 84 to 103 hold no probe and lie above every scan.
 constexpr std::int32_t kStripesTop = 84, kStripesBottom = 104;
 
@@ -42,7 +37,7 @@ void PaintBoard(GamePage& page) {
 }  // namespace
 
 GamePage::GamePage()
-    : words_(static_cast<std::size_t>(kPageWidth) * kPageHeight, ToWord(kPageBackground)) {
+    : words_(static_cast<std::size_t>(kPageWidth) * kPageHeight, WordFromColor(kPageBackground)) {
     PaintStripes(*this);
 }
 
@@ -54,13 +49,13 @@ void GamePage::Fill(std::int32_t left, std::int32_t top, std::int32_t right, std
     bottom = std::min(bottom, kPageHeight);
     for (std::int32_t y = top; y < bottom; ++y) {
         std::fill_n(words_.begin() + static_cast<std::ptrdiff_t>(y) * kPageWidth + left,
-                    std::max(right - left, 0), ToWord(c));
+                    std::max(right - left, 0), WordFromColor(c));
     }
 }
 
 Color GamePage::At(std::int32_t x, std::int32_t y) const {
     const std::uint32_t p = words_[static_cast<std::size_t>(y) * kPageWidth + x];
-    return static_cast<Color>(((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu));
+    return ColorFromWord(p);
 }
 
 ScaledPage DrawScaled(const GamePage& page, int dpi, PageDrawing drawing) {

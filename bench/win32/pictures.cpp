@@ -10,11 +10,6 @@ namespace tarnby::bench {
 
 namespace {
 
-std::uint32_t ToWord(Color c) {
-    const auto u = static_cast<std::uint32_t>(c);
-    return ((u & 0xFFu) << 16) | (u & 0xFF00u) | ((u >> 16) & 0xFFu);
-}
-
 void PaintRow(GamePicture& p, const screens::CascadeRow& row) {
     for (int i = 0; i < row.probeCount; ++i)
         p.Paint(row.probes[i].dx, row.probes[i].dy, row.probes[i].colors[0]);
@@ -41,7 +36,8 @@ constexpr std::int32_t kScanGridPoints =
 }  // namespace
 
 GamePicture::GamePicture()
-    : words_(static_cast<std::size_t>(kProbeAreaWidth) * kProbeAreaHeight, ToWord(kBackground)) {}
+    : words_(static_cast<std::size_t>(kProbeAreaWidth) * kProbeAreaHeight,
+             WordFromColor(kBackground)) {}
 
 void GamePicture::Paint(std::int32_t dx, std::int32_t dy, Color c) {
     Fill(dx, dy, dx + 1, dy + 1, c);
@@ -55,13 +51,13 @@ void GamePicture::Fill(std::int32_t left, std::int32_t top, std::int32_t right, 
     bottom = std::min(bottom, kProbeAreaHeight);
     for (std::int32_t y = top; y < bottom; ++y) {
         std::fill_n(words_.begin() + static_cast<std::ptrdiff_t>(y) * kProbeAreaWidth + left,
-                    std::max(right - left, 0), ToWord(c));
+                    std::max(right - left, 0), WordFromColor(c));
     }
 }
 
 Color GamePicture::At(std::int32_t dx, std::int32_t dy) const {
     const std::uint32_t p = words_[static_cast<std::size_t>(dy) * kProbeAreaWidth + dx];
-    return static_cast<Color>(((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu));
+    return ColorFromWord(p);
 }
 
 const std::vector<PictureCase>& PictureCases() {
