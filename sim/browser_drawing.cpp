@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/drawing_judge.h"
+
 namespace tarnby {
 
 std::string_view PageDrawingName(PageDrawing drawing) {
@@ -111,6 +113,63 @@ void DrawPageAreaAtScale(const std::uint32_t* game, int width, int height, PageD
     DrawWithTaps(game, width, drawing, AxisTapsAtScale(drawing, width, scaleNum, scaleDen, right),
                  AxisTapsAtScale(drawing, height, scaleNum, scaleDen, bottom), left, top, right,
                  bottom, out);
+}
+
+GamePicture::GamePicture(Color background, std::int32_t width, std::int32_t height)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      words_(static_cast<std::size_t>(width_) * height_, WordFromColor(background)) {}
+
+void GamePicture::Fill(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                       Color c) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, width_);
+    bottom = std::min(bottom, height_);
+    for (std::int32_t y = top; y < bottom; ++y) {
+        std::fill_n(words_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + left,
+                    std::max(right - left, 0), WordFromColor(c));
+    }
+}
+
+Color GamePicture::At(std::int32_t x, std::int32_t y) const {
+    return ColorFromWord(words_[static_cast<std::size_t>(std::clamp(y, 0, height_ - 1)) * width_ +
+                                static_cast<std::size_t>(std::clamp(x, 0, width_ - 1))]);
+}
+
+ScaledPicture GamePicture::DrawnAt(int dpi, PageDrawing drawing) const {
+    ScaledPicture out;
+    out.dpi = dpi;
+    out.width = ScaleForDpi(width_, dpi);
+    out.height = ScaleForDpi(height_, dpi);
+    out.words.resize(static_cast<std::size_t>(out.width) * out.height);
+    DrawPage(words_.data(), width_, height_, drawing, dpi, out.words.data(), out.width, out.height);
+    return out;
+}
+
+ScaledPicture GamePicture::DrawnZoomed(int dpi, PageDrawing drawing, int zoomPercent, bool exact,
+                                       Color page) const {
+    ScaledPicture out;
+    out.dpi = dpi;
+    out.width = ScaleForDpi(width_, dpi);
+    out.height = ScaleForDpi(height_, dpi);
+    const int gw = ZoomedDeviceLength(width_, dpi, zoomPercent),
+              gh = ZoomedDeviceLength(height_, dpi, zoomPercent);
+    const int dw = std::min(out.width, gw), dh = std::min(out.height, gh);
+    std::vector<std::uint32_t> game(static_cast<std::size_t>(dw) * dh);
+    if (exact) {
+        DrawPageAreaAtScale(words_.data(), width_, height_, drawing,
+                            std::int64_t{dpi} * zoomPercent, 9600, 0, 0, dw, dh, game.data());
+    } else {
+        DrawPageAreaOnto(words_.data(), width_, height_, drawing, gw, gh, 0, 0, dw, dh,
+                         game.data());
+    }
+    out.words.assign(static_cast<std::size_t>(out.width) * out.height, WordFromColor(page));
+    for (int y = 0; y < dh; ++y) {
+        std::copy_n(game.begin() + static_cast<std::ptrdiff_t>(y) * dw, dw,
+                    out.words.begin() + static_cast<std::ptrdiff_t>(y) * out.width);
+    }
+    return out;
 }
 
 }  // namespace tarnby

@@ -181,7 +181,7 @@ PictureResult PrintPictureRow(const PictureCase& pc, const DesignRun& baseline,
 PictureResult TimePicture(const PictureCase& pc, int rounds, PictureWindow& pictureWindow,
                           IScreenCapture& tarnbyScreen, GetPixelScreen& baselineScreen,
                           int& failures) {
-    GamePicture picture;
+    GamePicture picture = ProbeAreaPicture();
     pc.paint(picture);
     pictureWindow.Show(picture);
     if (!WaitUntilShown(tarnbyScreen, picture)) {
