@@ -115,7 +115,7 @@ EngineRig* MakeRig(const Picture& picture) {
 void BM_Recognize(benchmark::State& state, const Picture* picture) {
     std::unique_ptr<EngineRig> rig(MakeRig(*picture));
     const Rect area{rig->origin.x, rig->origin.y, rig->origin.x + 800, rig->origin.y + 600};
-    const GameView view(rig->screen.Capture(area), rig->origin);
+    const GameView view(rig->screen.Capture(area), GameMapping(rig->origin, kBaseDpi));
     for (auto _ : state) benchmark::DoNotOptimize(RecognizeScreen(view));
 }
 
@@ -167,7 +167,7 @@ BENCHMARK(BM_CopyGameAreaBytes);
 // pixels its step reads, and a play engine that has seen it once.
 struct ScaledWorstStep {
     explicit ScaledWorstStep(int dpi)
-        : page(DrawScaled(Page(), dpi)), map({0, 0}, dpi), frame(page.At({0, 0})), held(frame) {
+        : page(Page().DrawnAt(dpi)), map({0, 0}, dpi), frame(page.At({0, 0})), held(frame) {
         const bench::ReadRecorder recorder(frame, map);
         bench::HeldScreen recording(recorder.Recording());
         PlayEngine once(rig.services, rig.settings, recording, rig.desktop, rig.random);
@@ -186,7 +186,7 @@ struct ScaledWorstStep {
         return p;
     }
 
-    bench::ScaledPage page;
+    ScaledPicture page;
     GameMapping map;
     Frame frame;
     bench::HeldScreen held;
@@ -230,7 +230,7 @@ BENCHMARK(BM_ReconstructWorstStep)
 // again each capture until the page has shown enough edges.
 void BM_ChooseDrawing(benchmark::State& state) {
     const int dpi = static_cast<int>(state.range(0));
-    const bench::ScaledPage page = DrawScaled(ScaledWorstStep::Page(), dpi);
+    const ScaledPicture page = ScaledWorstStep::Page().DrawnAt(dpi);
     const GameMapping map({0, 0}, dpi);
     const Frame frame = page.At({0, 0});
     if (ChooseDrawing(frame, map, bench::kScaledCaptureWidth, kProbeAreaHeight).drawing !=

@@ -16,15 +16,12 @@
 #include "engine/page_reader.h"
 #include "engine/sampling.h"
 #include "png_file.h"
+#include "sim/browser_drawing.h"
 
 namespace tarnby {
 namespace {
 
 using Words = std::vector<std::uint32_t>;
-
-Color WordColor(std::uint32_t w) {
-    return static_cast<Color>(((w & 0xFF) << 16) | (w & 0xFF00) | ((w >> 16) & 0xFF));
-}
 
 int Distance(Color a, Color b) {
     int d = 0;
@@ -79,7 +76,7 @@ void ReaderPrecision(benchmark::State& state, const char* name, int dpi, PageDra
         for (int y = 0; y < kProbeAreaHeight; ++y) {
             for (int x = 0; x < kProbeAreaWidth; ++x) {
                 const PageRead r = reader.ReadAs(reader.Choice().drawing, x, y);
-                const Color truth = WordColor(Source()[y * kPageWidth + x]);
+                const Color truth = ColorFromWord(Source()[y * kPageWidth + x]);
                 const int miss = Distance(r.color, truth);
                 bool out = false;
                 for (int shift : {0, 8, 16}) {

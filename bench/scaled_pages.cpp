@@ -2,18 +2,11 @@
 // the browser does, so that the reader is timed on the pixels it meets in play.
 #include "scaled_pages.h"
 
-#include <algorithm>
-
 #include "engine/game_screens.h"
 #include "services/status_texts.h"
 
 namespace tarnby::bench {
 namespace {
-
-std::uint32_t ToWord(Color c) {
-    const auto u = static_cast<std::uint32_t>(c);
-    return ((u & 0xFFu) << 16) | (u & 0xFF00u) | ((u >> 16) & 0xFFu);
-}
 
 // Rows 84 to 103 hold no probe and lie above every scan.
 constexpr std::int32_t kStripesTop = 84, kStripesBottom = 104;
@@ -28,51 +21,26 @@ void PaintStripes(GamePage& page) {
     }
 }
 
+// The game's buttons and panels are flat squares of 5 x 5 game pixels: the
+// pixel at a square's centre reads as its colour even through a plain
+// single-pixel read at any scale.
+constexpr std::int32_t kPatch = 2;
+
 void PaintRow(GamePage& page, const screens::CascadeRow& row) {
     for (int i = 0; i < row.probeCount; ++i)
-        page.Patch(row.probes[i].dx, row.probes[i].dy, row.probes[i].colors[0]);
+        page.Patch(row.probes[i].dx, row.probes[i].dy, row.probes[i].colors[0], kPatch);
 }
 
 void PaintBoard(GamePage& page) {
-    page.Patch(screens::kPileA.dx, screens::kPileA.dy, screens::kCardFace);
-    page.Patch(screens::kPileB.dx, screens::kPileB.dy, screens::kCardFace);
-    page.Patch(screens::kDrawPileProbe.x, screens::kDrawPileProbe.y, screens::kCardBacks[0]);
+    page.Patch(screens::kPileA.dx, screens::kPileA.dy, screens::kCardFace, kPatch);
+    page.Patch(screens::kPileB.dx, screens::kPileB.dy, screens::kCardFace, kPatch);
+    page.Patch(screens::kDrawPileProbe.x, screens::kDrawPileProbe.y, screens::kCardBacks[0],
+               kPatch);
 }
 
 }  // namespace
 
-GamePage::GamePage()
-    : words_(static_cast<std::size_t>(kPageWidth) * kPageHeight, ToWord(kPageBackground)) {
-    PaintStripes(*this);
-}
-
-void GamePage::Fill(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
-                    Color c) {
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, kPageWidth);
-    bottom = std::min(bottom, kPageHeight);
-    for (std::int32_t y = top; y < bottom; ++y) {
-        std::fill_n(words_.begin() + static_cast<std::ptrdiff_t>(y) * kPageWidth + left,
-                    std::max(right - left, 0), ToWord(c));
-    }
-}
-
-Color GamePage::At(std::int32_t x, std::int32_t y) const {
-    const std::uint32_t p = words_[static_cast<std::size_t>(y) * kPageWidth + x];
-    return static_cast<Color>(((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu));
-}
-
-ScaledPage DrawScaled(const GamePage& page, int dpi, PageDrawing drawing) {
-    ScaledPage out;
-    out.dpi = dpi;
-    out.width = PageDeviceLength(kPageWidth, dpi);
-    out.height = PageDeviceLength(kPageHeight, dpi);
-    out.words.resize(static_cast<std::size_t>(out.width) * out.height);
-    DrawPage(page.Words().data(), kPageWidth, kPageHeight, drawing, dpi, out.words.data(),
-             out.width, out.height);
-    return out;
-}
+GamePage::GamePage() : GamePicture(kPageBackground) { PaintStripes(*this); }
 
 Rect CaptureArea(const GameMapping& map) {
     if (map.Dpi() == kBaseDpi) return map.ToScreen(Rect{0, 0, kProbeAreaWidth, kProbeAreaHeight});
@@ -86,7 +54,7 @@ const std::vector<ScaledPageCase>& ScaledPageCases() {
         {"CityMapOneMarker", true, false, status::kRandomLevel,
          [](GamePage& p) {
              PaintRow(p, kCascadeHead[3]);
-             p.Patch(400, 299, kMarkerColor);  // one point of the marker grid
+             p.Patch(400, 299, kMarkerColor, kPatch);  // one point of the marker grid
          }},
         // The full marker scan that finds nothing: the step that reads the most rows.
         {"CityMapNoMarkers", true, false, status::kNoLevels,
@@ -127,7 +95,7 @@ std::vector<Point> ReadRecorder::Reads() const {
     // The screen pixel under game pixel g's centre along an axis of `page`
     // game pixels, by the page's own length on the screen; told back by table.
     auto table = [&](std::int32_t page, std::int32_t origin) {
-        const std::int64_t device = PageDeviceLength(page, map_.Dpi());
+        const std::int64_t device = ScaleForDpi(page, map_.Dpi());
         std::vector<std::int32_t> game(static_cast<std::size_t>(device), -1);
         for (std::int32_t g = 0; g < page; ++g)
             game[static_cast<std::size_t>((2 * g + 1) * device / (2 * page))] = g;

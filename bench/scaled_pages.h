@@ -14,6 +14,7 @@
 #include "input/game_mapping.h"
 #include "platform/screen.h"
 #include "platform/types.h"
+#include "sim/browser_drawing.h"
 
 namespace tarnby::bench {
 
@@ -24,41 +25,12 @@ inline constexpr Color kPageBackground = Rgb(128, 128, 128);
 // reader needs beside it, as the play engine asks for them.
 inline constexpr std::int32_t kScaledCaptureWidth = kProbeAreaWidth + kRedrawMargin;
 
-// The whole page in game pixels, as 32-bit B, G, R, X words, rows top-down.
-class GamePage {
+// The whole page in game pixels: the background with a band of fine stripes
+// (see ScaledPageCases). Drawn at a scale with DrawnAt.
+class GamePage : public GamePicture {
   public:
     GamePage();
-    // Fills [left, right) x [top, bottom), clipped to the page.
-    void Fill(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
-              Color c);
-    // A flat square of (2 r + 1) game pixels around (x, y), as the game's
-    // buttons and panels are: the pixel at its centre reads as its colour
-    // even through a plain single-pixel read at any scale.
-    void Patch(std::int32_t x, std::int32_t y, Color c, std::int32_t r = 2) {
-        Fill(x - r, y - r, x + r + 1, y + r + 1, c);
-    }
-    Color At(std::int32_t x, std::int32_t y) const;
-    const std::vector<std::uint32_t>& Words() const { return words_; }
-
-  private:
-    std::vector<std::uint32_t> words_;
 };
-
-// The page as the screen shows it at `dpi`: PageDeviceLength(848) x
-// PageDeviceLength(600) words. At 96 dpi it is the page itself.
-struct ScaledPage {
-    int dpi = kBaseDpi;
-    std::int32_t width = 0, height = 0;
-    std::vector<std::uint32_t> words;
-
-    // A frame over the page with its top-left corner at `origin`, as a
-    // capture of the whole page there would give it.
-    Frame At(Point origin) const {
-        return Frame{
-            {origin.x, origin.y, origin.x + width, origin.y + height}, words.data(), width};
-    }
-};
-ScaledPage DrawScaled(const GamePage& page, int dpi, PageDrawing drawing = PageDrawing::Gpu);
 
 // The screen rectangle a step captures at `map`, as the play engine asks for it.
 Rect CaptureArea(const GameMapping& map);

@@ -9,6 +9,8 @@
 #include <map>
 #include <string_view>
 
+#include "platform/screen.h"
+
 namespace practice {
 
 constexpr COLORREF Rgb(int r, int g, int b) { return RGB(r, g, b); }
@@ -36,8 +38,7 @@ class Canvas {
     void Sync() const { Flush(); }
     int Read(int x, int y) const {
         if (x < 0 || y < 0 || x >= width_ || y >= height_) return -1;
-        std::uint32_t p = Row(y)[x];
-        return static_cast<int>(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
+        return static_cast<int>(tarnby::ColorFromWord(Row(y)[x]));
     }
     // Top colour at row y, bottom colour at row y + h - 1.
     void GradientV(int x, int y, int w, int h, COLORREF top, COLORREF bottom);

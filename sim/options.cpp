@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "browser_drawing.h"
 #include "game_lookup.h"
 
 namespace practice {

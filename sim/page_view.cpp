@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "browser_drawing.h"
 #include "event_log.h"
 #include "painter.h"
 

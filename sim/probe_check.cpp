@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "browser_drawing.h"
 #include "game_lookup.h"
 #include "platform/win32/dpi.h"
 #include "probes.h"
@@ -79,7 +80,7 @@ std::string SameDrawings(tarnby::PageDrawing drawing, int dpi) {
     auto taps = [dpi](tarnby::PageDrawing d, int length) {
         std::vector<double> t;
         for (const tarnby::AxisTap& a :
-             tarnby::AxisTaps(d, dpi, length, tarnby::PageDeviceLength(length, dpi)))
+             tarnby::AxisTaps(d, dpi, length, tarnby::ScaleForDpi(length, dpi)))
             t.insert(t.end(), {static_cast<double>(a.first), a.w0, a.w1});
         return t;
     };
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
     RECT r;
     ::GetWindowRect(page, &r);
     UINT pageDpi = static_cast<UINT>(tarnby::win32::WindowDpi(page));
-    double scale = forcedScale > 0 ? forcedScale : std::max(1.0, pageDpi / 96.0);
+    double scale = forcedScale > 0 ? forcedScale : practice::PageScaleAt(pageDpi);
     int dpi = practice::ScaleDpi(scale);
     std::printf("dpi=%u\nscale=%g\n", pageDpi, scale);
     std::printf("page=%ld,%ld,%ld,%ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);

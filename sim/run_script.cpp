@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "browser_drawing.h"
+
 namespace practice {
 
 void RunScript::RunDue(std::int64_t nowMs) {

@@ -123,7 +123,7 @@ int ZoomedGamePixel(int screen, ZoomedScale f) {
     return static_cast<int>(FloorDiv((2 * std::int64_t{screen} + 1) * f.den, 2 * f.num));
 }
 
-void PageScaler::Draw(const GamePicture& in, double s, PageDrawing drawing, std::uint32_t* out,
+void PageScaler::Draw(const CanvasPixels& in, double s, PageDrawing drawing, std::uint32_t* out,
                       int outWidth, int outHeight, int zoom) {
     if (outWidth <= 0 || outHeight <= 0) return;
     const int dpi = ScaleDpi(s);

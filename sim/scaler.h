@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/page_drawing.h"
+#include "browser_drawing.h"
 #include "platform/types.h"
 
 namespace practice {
@@ -53,9 +53,10 @@ inline int GamePixel(int screen, double s) {
     return static_cast<int>(std::floor((screen + 0.5) / s));
 }
 
-// A picture in game pixels: width x height rows of 0x00RRGGBB (as a DIB section holds
-// them); everything right of or below it is `background`.
-struct GamePicture {
+// The canvas's pixels in game pixels, not copied: width x height rows of 0x00RRGGBB (as a
+// DIB section holds them); everything right of or below them is `background`. (A picture
+// the tests and benchmarks paint themselves is a tarnby::GamePicture, browser_drawing.h.)
+struct CanvasPixels {
     const std::uint32_t* pixels;
     int width, height;
     std::uint32_t background;
@@ -72,7 +73,7 @@ struct GamePicture {
 // (bilinear, area or nearest, rounded alike) at that scale, below 1 too.
 class PageScaler {
   public:
-    void Draw(const GamePicture& in, double s, PageDrawing drawing, std::uint32_t* out,
+    void Draw(const CanvasPixels& in, double s, PageDrawing drawing, std::uint32_t* out,
               int outWidth, int outHeight, int zoom = kNoZoom);
     void Forget() { out_ = nullptr; }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "browser_drawing.h"
 #include "canvas.h"
 #include "painter.h"
 #include "probes.h"
@@ -105,8 +106,8 @@ class SelfTest {
           probePoints_(ProbePoints()) {
         if (scale_ > 0) {
             dpi_ = ScaleDpi(scale_);
-            screenWidth_ = tarnby::PageDeviceLength(tarnby::kPageWidth, dpi_);
-            screenHeight_ = tarnby::PageDeviceLength(tarnby::kPageHeight, dpi_);
+            screenWidth_ = tarnby::ScaleForDpi(tarnby::kPageWidth, dpi_);
+            screenHeight_ = tarnby::ScaleForDpi(tarnby::kPageHeight, dpi_);
             screen_.resize(static_cast<std::size_t>(screenWidth_) * screenHeight_);
         }
     }

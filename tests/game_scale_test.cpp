@@ -12,8 +12,10 @@
 namespace tarnby {
 namespace {
 
+using testing::DrawOn;
+using testing::DrawZoomedOn;
 using testing::EngineRig;
-using testing::GamePicture;
+using testing::Speckle;
 
 constexpr int kDpis[] = {96, 120, 144, 168, 192};  // 100 %, 125 %, 150 %, 175 %, 200 %
 
@@ -47,15 +49,27 @@ TEST(GameMappingTest, PointsRectanglesAndPageSizeAtEachScale) {
         << "a DPI the system could not give counts as 100 %";
 }
 
+// Every screen pixel that game pixel (x, y) covers at least in part, for a
+// page with its top-left corner at `origin`.
+Rect Footprint(Point origin, int dpi, std::int32_t x, std::int32_t y) {
+    auto edge = [dpi](std::int64_t e) { return static_cast<std::int32_t>(FloorDiv(e * dpi, 96)); };
+    auto ceilEdge = [dpi](std::int64_t e) {
+        return static_cast<std::int32_t>(-FloorDiv(-e * dpi, 96));
+    };
+    return {origin.x + edge(x), origin.y + edge(y), origin.x + ceilEdge(x + 1),
+            origin.y + ceilEdge(y + 1)};
+}
+
 TEST(GameMappingTest, EachGamePixelMapsInsideItsOwnFootprint) {
     for (int dpi : kDpis) {
-        const GameMapping map({-7, 3}, dpi);
+        const Point origin{-7, 3};
+        const GameMapping map(origin, dpi);
         for (int x = 0; x < 848; ++x) {
-            const Rect f = map.Footprint(x, x % 600);
+            const Rect f = Footprint(origin, dpi, x, x % 600);
             const Point p = map.ToScreen(x, x % 600);
             ASSERT_TRUE(f.Contains(p)) << dpi << " " << x;
             // Neighbouring footprints leave no gap and share at most one pixel.
-            const std::int32_t nextLeft = map.Footprint(x + 1, 0).left;
+            const std::int32_t nextLeft = Footprint(origin, dpi, x + 1, 0).left;
             ASSERT_TRUE(f.right == nextLeft || f.right == nextLeft + 1) << dpi << " " << x;
             if (dpi == 96) {
                 ASSERT_EQ(p, (Point{x - 7, x % 600 + 3}));
@@ -114,7 +128,7 @@ TEST(GameMappingTest, ScreenCoordinatesBeyond32BitsAreAStepFault) {
 // game's buttons and panels are; where two probes lie side by side each pixel
 // takes the colour of the nearer one, so an edge runs between them.
 void PaintProbes(GamePicture& picture, const std::vector<Probe>& probes) {
-    picture.Speckle();
+    Speckle(picture);
     for (const Probe& p : probes) {
         for (int y = p.dy - 2; y <= p.dy + 2; ++y) {
             for (int x = p.dx - 2; x <= p.dx + 2; ++x) {
@@ -176,7 +190,7 @@ TEST(GameScaleTest, EveryScreenIsRecognisedAtEveryScaleAndRendering) {
         fakes::FakeScreen screen({2000, 1300}, Rgb(0, 0, 0), c.screenOrigin);
         PageReader reader;
         auto recognise = [&](const GamePicture& picture) {
-            picture.DrawOn(screen, c.gameOrigin, c.dpi, c.drawing);
+            DrawOn(screen, picture, c.gameOrigin, c.dpi, c.drawing);
             const Frame& frame = screen.Capture(PageCaptureArea(map, 816, 600));
             reader.Begin(frame, map, 1, 816, 600);
             return RecognizeScreen(GameView(frame, map, &reader));
@@ -221,7 +235,7 @@ TEST(GameScaleTest, ClicksLandInsideWhatTheyAimAtAtEveryScale) {
             EngineRig& title = *titleRig;
             GamePicture picture(Rgb(128, 128, 128));
             PaintProbes(picture, kCascadeHead[1].probes, kCascadeHead[1].probeCount);
-            picture.DrawOn(title.screen, c.gameOrigin, c.dpi, c.drawing);
+            DrawOn(title.screen, picture, c.gameOrigin, c.dpi, c.drawing);
             title.random.Push({0.0f, r, r});
             title.Step();
             ASSERT_EQ(title.desktop.clicks.size(), 1u);
@@ -238,7 +252,7 @@ TEST(GameScaleTest, ClicksLandInsideWhatTheyAimAtAtEveryScale) {
             for (int y = slot.y; y <= slot.y + kCardSize.height; ++y) {
                 for (int x = slot.x; x <= slot.x + kCardSize.width; ++x) cards.Set(x, y, kCardFace);
             }
-            cards.DrawOn(board.screen, c.gameOrigin, c.dpi, c.drawing);
+            DrawOn(board.screen, cards, c.gameOrigin, c.dpi, c.drawing);
             board.random.Push({0.0f, 0.0f, r, r});
             board.Step();
             EXPECT_EQ(board.Status(), "1:16");
@@ -254,7 +268,7 @@ TEST(GameScaleTest, ClicksLandInsideWhatTheyAimAtAtEveryScale) {
             GamePicture city(Rgb(200, 180, 140));
             PaintProbes(city, kCascadeHead[3].probes, kCascadeHead[3].probeCount);
             city.Patch(300, 299, kMarkerColor, 2);
-            city.DrawOn(cityMap.screen, c.gameOrigin, c.dpi, c.drawing);
+            DrawOn(cityMap.screen, city, c.gameOrigin, c.dpi, c.drawing);
             cityMap.random.Push({0.0f, r});
             cityMap.Step();
             EXPECT_EQ(cityMap.Status(), "Random level");
@@ -271,7 +285,7 @@ constexpr int kScaledDpis[] = {110, 120, 144, 168, 192, 216, 240};
 struct PageRig {
     explicit PageRig(int dpi) : dpi(dpi), map({37, 21}, dpi) {}
     GameView Show(const GamePicture& picture, PageDrawing drawing) {
-        picture.DrawOn(screen, map.Origin(), dpi, drawing);
+        DrawOn(screen, picture, map.Origin(), dpi, drawing);
         frame = screen.Capture(PageCaptureArea(map, 816, 600));
         reader.Begin(frame, map, 1, 816, 600);
         return GameView(frame, map, &reader);
@@ -311,7 +325,7 @@ TEST(GameScaleTest, FlatNearMissesAreToldExactlyAtEveryScale) {
         }
     }
     GamePicture city(Rgb(200, 180, 140));
-    city.Speckle();
+    Speckle(city);
     PaintProbes(city, kCascadeHead[3].probes, kCascadeHead[3].probeCount);
     city.Patch(marker.x, marker.y, kMarkerColor, 2);
     // A 4 x 4 marker as the game draws a level's pin (the grid point one pixel in
@@ -440,16 +454,16 @@ TEST(GameScaleTest, ACaptureReadPixelByPixelIsReadPlainly) {
 TEST(GameScaleTest, AZoomedPageSaysSoAndPressesNothing) {
     using namespace screens;
     GamePicture board(Rgb(20, 90, 40));
-    board.Speckle();
+    Speckle(board);
     PaintProbes(board, {kFixedLayout[0], kFixedLayout[1], kFixedLayout[2], kPileA, kPileB});
     GamePicture empty(Rgb(20, 90, 40));
-    empty.Speckle();
+    Speckle(empty);
     PaintProbes(empty, kFixedLayout);
     const CascadeRow& back = kCascadeHead[0];
     GamePicture backToGame(Rgb(128, 128, 128));
-    backToGame.Speckle();
+    Speckle(backToGame);
     for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < GamePicture::kWidth; ++x) {
+        for (int x = 0; x < kPageWidth; ++x) {
             if (x % 23 != 11 || y % 23 != 11)
                 backToGame.Set(x, y, back.probes[y < 93 ? 0 : 1].colors[0]);
         }
@@ -474,8 +488,8 @@ TEST(GameScaleTest, AZoomedPageSaysSoAndPressesNothing) {
                                      std::to_string(zoom) + (exact ? " exact" : " rounded"));
                         EngineRig rig(100, false, {2000, 1300}, {37, 21});
                         rig.dpi = dpi;
-                        (zoom == 100 ? c.full : c.zoomed)
-                            .DrawZoomedOn(rig.screen, rig.origin, dpi, drawing, zoom, exact);
+                        DrawZoomedOn(rig.screen, zoom == 100 ? c.full : c.zoomed, rig.origin, dpi,
+                                     drawing, zoom, exact);
                         rig.Step();
                         EXPECT_EQ(rig.Status(), zoom == 100 ? c.fullStatus : "Zoom not 100 %");
                         EXPECT_EQ(rig.desktop.clicks.size(), zoom == 100 ? c.fullClicks : 0u);
@@ -506,7 +520,7 @@ TEST(GameScaleTest, NoPageAtFullZoomIsTakenForAZoomedOne) {
                 SCOPED_TRACE(std::to_string(dpi) + " dpi " + std::string(PageDrawingName(drawing)));
                 EngineRig rig(100, false, {2600, 1600}, {37, 21});
                 rig.dpi = dpi;
-                picture.DrawOn(rig.screen, rig.origin, dpi, drawing);
+                DrawOn(rig.screen, picture, rig.origin, dpi, drawing);
                 rig.Step();
                 EXPECT_NE(rig.Status(), "Zoom not 100 %");
             }

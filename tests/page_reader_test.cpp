@@ -15,6 +15,7 @@
 #include "engine/page_drawing.h"
 #include "engine/sampling.h"
 #include "png_file.h"
+#include "sim/browser_drawing.h"
 
 namespace tarnby {
 namespace {
@@ -24,13 +25,6 @@ constexpr std::int32_t kReadWidth = kProbeAreaWidth + kRedrawMargin;
 constexpr int kScaledDpis[] = {110, 120, 144, 168, 192};
 
 using Words = std::vector<std::uint32_t>;  // 0x00RRGGBB, as a 32-bit DIB holds them
-
-Color ToColor(std::uint32_t word) {
-    return static_cast<Color>(((word & 0xFF) << 16) | (word & 0xFF00) | ((word >> 16) & 0xFF));
-}
-std::uint32_t ToWord(Color c) {
-    return static_cast<std::uint32_t>(ToColor(static_cast<std::uint32_t>(c)));
-}
 
 int Distance(Color a, Color b) {
     int d = 0;
@@ -113,7 +107,7 @@ Precision ReadBack(const Words& game, const DrawnPage& page, PageReader& reader)
     misses.reserve(kProbeAreaWidth * kProbeAreaHeight);
     for (int y = 0; y < kProbeAreaHeight; ++y) {
         for (int x = 0; x < kProbeAreaWidth; ++x) {
-            misses.push_back(Distance(reader.PixelAt(x, y), ToColor(game[y * kWidth + x])));
+            misses.push_back(Distance(reader.PixelAt(x, y), ColorFromWord(game[y * kWidth + x])));
         }
     }
     std::sort(misses.begin(), misses.end());
@@ -233,8 +227,8 @@ TEST(PageReaderTest, ToleranceEdgeHoldsForEveryDrawingAndScale) {
                 const Point corner{135, 150};  // the top-left corner of a card
                 for (int y = corner.y; y < corner.y + 94; ++y)
                     for (int x = corner.x; x < corner.x + 70; ++x)
-                        game[y * kWidth + x] = ToWord(face);
-                game[corner.y * kWidth + corner.x] = ToWord(face + 65536 * c.off);
+                        game[y * kWidth + x] = WordFromColor(face);
+                game[corner.y * kWidth + corner.x] = WordFromColor(face + 65536 * c.off);
                 const DrawnPage page = Draw(game, drawing, dpi);
                 PageReader reader;
                 reader.Begin(page.Capture(), page.map, 1, kReadWidth, kProbeAreaHeight);
@@ -276,7 +270,7 @@ TEST(PageReaderTest, ASmallBlockIsJudgedOnTheColourTheCapturePins) {
             const Point m = middle(i, k * 3 + static_cast<int>(i));
             for (int y = m.y - 1; y <= m.y + 1; ++y) {
                 for (int x = m.x - 1; x <= m.x + 1; ++x)
-                    game[y * kWidth + x] = ToWord(probe + (cases[i].off << cases[i].shift));
+                    game[y * kWidth + x] = WordFromColor(probe + (cases[i].off << cases[i].shift));
                 game[y * kWidth + m.x + 2] = 0x0A141E;
             }
             for (int y = m.y - 12; y < m.y - 2; ++y)
@@ -315,12 +309,12 @@ TEST(PageReaderTest, AReadSaysWhatTheCaptureLeavesPossible) {
         // Inside a card: pinned to the card's colour.
         const PageRead inside = reader.ReadAs(PageDrawing::Gpu, 75, 200);
         EXPECT_TRUE(inside.Pinned());
-        EXPECT_EQ(inside.color, ToColor(0xF2F2F2));
+        EXPECT_EQ(inside.color, ColorFromWord(0xF2F2F2));
         // A lone pixel among others of the random block: its own colour lies
         // within what the read leaves possible, which is more than one colour.
         for (int x = 700; x < 748; x += 7) {
             const PageRead r = reader.ReadAs(PageDrawing::Gpu, x, 520);
-            const Color truth = ToColor(game[520 * kWidth + x]);
+            const Color truth = ColorFromWord(game[520 * kWidth + x]);
             for (int shift : {0, 8, 16}) {
                 EXPECT_LE((r.low >> shift) & 255, (truth >> shift) & 255) << x;
                 EXPECT_GE((r.high >> shift) & 255, (truth >> shift) & 255) << x;
@@ -357,7 +351,7 @@ TEST(PageReaderTest, AFlatPageWaitsForEdgesBeforeDeciding) {
     PageReader reader;
     reader.Begin(page.Capture(), page.map, 1, kReadWidth, kProbeAreaHeight);
     EXPECT_FALSE(reader.Choice().decided);
-    EXPECT_EQ(reader.PixelAt(400, 300), ToColor(0x336699));
+    EXPECT_EQ(reader.PixelAt(400, 300), ColorFromWord(0x336699));
     const Words game = HardPicture();
     const DrawnPage drawn = Draw(game, PageDrawing::Sharp, 144);
     reader.Begin(drawn.Capture(), drawn.map, 1, kReadWidth, kProbeAreaHeight);
@@ -400,7 +394,8 @@ TEST(PageReaderTest, MissingPixelsReadAsInvalid) {
     reader.Begin(cut, page.map, 1, kReadWidth, kProbeAreaHeight);
     EXPECT_EQ(reader.PixelAt(790, 300), kInvalidColor);
     reader.Begin(page.Capture(), page.map, 1, kReadWidth, kProbeAreaHeight);
-    EXPECT_LE(Distance(reader.PixelAt(40, 150), ToColor(0xE4CC46)), 2) << "a card's own corner";
+    EXPECT_LE(Distance(reader.PixelAt(40, 150), ColorFromWord(0xE4CC46)), 2)
+        << "a card's own corner";
 }
 
 }  // namespace

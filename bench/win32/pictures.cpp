@@ -2,33 +2,26 @@
 // screen's probe colours painted in, one per answered screen and its worst cases.
 #include "pictures.h"
 
-#include <algorithm>
-
 #include "engine/game_screens.h"
 
 namespace tarnby::bench {
 
 namespace {
 
-std::uint32_t ToWord(Color c) {
-    const auto u = static_cast<std::uint32_t>(c);
-    return ((u & 0xFFu) << 16) | (u & 0xFF00u) | ((u >> 16) & 0xFFu);
-}
-
 void PaintRow(GamePicture& p, const screens::CascadeRow& row) {
     for (int i = 0; i < row.probeCount; ++i)
-        p.Paint(row.probes[i].dx, row.probes[i].dy, row.probes[i].colors[0]);
+        p.Set(row.probes[i].dx, row.probes[i].dy, row.probes[i].colors[0]);
 }
 
 void PaintBoard(GamePicture& p) {
-    p.Paint(screens::kPileA.dx, screens::kPileA.dy, screens::kCardFace);
-    p.Paint(screens::kPileB.dx, screens::kPileB.dy, screens::kCardFace);
-    p.Paint(screens::kDrawPileProbe.x, screens::kDrawPileProbe.y, screens::kCardBacks[0]);
+    p.Set(screens::kPileA.dx, screens::kPileA.dy, screens::kCardFace);
+    p.Set(screens::kPileB.dx, screens::kPileB.dy, screens::kCardFace);
+    p.Set(screens::kDrawPileProbe.x, screens::kDrawPileProbe.y, screens::kCardBacks[0]);
 }
 
 void PaintEndOfLevel(GamePicture& p, Color replay) {
-    for (const Probe& probe : screens::kEndOfLevel) p.Paint(probe.dx, probe.dy, probe.colors[0]);
-    p.Paint(screens::kReplayButtonProbe.x, screens::kReplayButtonProbe.y, replay);
+    for (const Probe& probe : screens::kEndOfLevel) p.Set(probe.dx, probe.dy, probe.colors[0]);
+    p.Set(screens::kReplayButtonProbe.x, screens::kReplayButtonProbe.y, replay);
 }
 
 constexpr std::int32_t kMarkerGridPoints =
@@ -39,30 +32,6 @@ constexpr std::int32_t kScanGridPoints =
     ((screens::kScanBottom - screens::kScanTop) / screens::kScanPitch + 1);
 
 }  // namespace
-
-GamePicture::GamePicture()
-    : words_(static_cast<std::size_t>(kProbeAreaWidth) * kProbeAreaHeight, ToWord(kBackground)) {}
-
-void GamePicture::Paint(std::int32_t dx, std::int32_t dy, Color c) {
-    Fill(dx, dy, dx + 1, dy + 1, c);
-}
-
-void GamePicture::Fill(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
-                       Color c) {
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, kProbeAreaWidth);
-    bottom = std::min(bottom, kProbeAreaHeight);
-    for (std::int32_t y = top; y < bottom; ++y) {
-        std::fill_n(words_.begin() + static_cast<std::ptrdiff_t>(y) * kProbeAreaWidth + left,
-                    std::max(right - left, 0), ToWord(c));
-    }
-}
-
-Color GamePicture::At(std::int32_t dx, std::int32_t dy) const {
-    const std::uint32_t p = words_[static_cast<std::size_t>(dy) * kProbeAreaWidth + dx];
-    return static_cast<Color>(((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu));
-}
 
 const std::vector<PictureCase>& PictureCases() {
     using namespace screens;
@@ -75,12 +44,12 @@ const std::vector<PictureCase>& PictureCases() {
         {"CityMapNextCity", true, false, "> Next city >", 0,
          [](GamePicture& p) {
              PaintRow(p, kCascadeHead[3]);
-             p.Paint(kNextCity.dx, kNextCity.dy, kNextCity.colors[0]);
+             p.Set(kNextCity.dx, kNextCity.dy, kNextCity.colors[0]);
          }},
         {"CityMapOneMarker", true, false, "Random level", kMarkerGridPoints,
          [](GamePicture& p) {
              PaintRow(p, kCascadeHead[3]);
-             p.Paint(400, 299, kMarkerColor);
+             p.Set(400, 299, kMarkerColor);
          }},
         // The full marker scan that finds nothing.
         {"CityMapNoMarkers", true, false, "No levels found", kMarkerGridPoints,
@@ -91,7 +60,7 @@ const std::vector<PictureCase>& PictureCases() {
              int n = kMaxMarkers;
              for (int y = kMarkerTop; y <= kMarkerBottom && n > 0; y += kMarkerPitch) {
                  for (int x = kMarkerLeft; x <= kMarkerRight && n > 0; x += kMarkerPitch, --n)
-                     p.Paint(x, y, kMarkerColor);
+                     p.Set(x, y, kMarkerColor);
              }
          }},
         {"PlayCorner", false, false, "Play", 0,
@@ -103,18 +72,18 @@ const std::vector<PictureCase>& PictureCases() {
          [](GamePicture& p) { PaintEndOfLevel(p, kReplayGrey); }},
         {"EndGame", false, false, "End Game", 0,
          [](GamePicture& p) {
-             for (const Probe& probe : kEndGame) p.Paint(probe.dx, probe.dy, probe.colors[0]);
+             for (const Probe& probe : kEndGame) p.Set(probe.dx, probe.dy, probe.colors[0]);
          }},
         {"BoardNoPile", false, false, "No pile card", 0, [](GamePicture&) {}},
         {"BoardDrawCard", false, false, "Draw card", 0, PaintBoard},
         {"BoardSlotSearch", false, true, "16:16", 0,
          [](GamePicture& p) {
              PaintBoard(p);
-             for (const Probe& probe : kFixedLayout) p.Paint(probe.dx, probe.dy, probe.colors[0]);
+             for (const Probe& probe : kFixedLayout) p.Set(probe.dx, probe.dy, probe.colors[0]);
              // Only the last slot is open, so all 16 are probed.
              const Point slot16 = kCardSlots[15];
              for (Point d : {Point{1, 1}, Point{70, 94}, Point{1, 94}, Point{70, 1}})
-                 p.Paint(slot16.x + d.x, slot16.y + d.y, kCardFace);
+                 p.Set(slot16.x + d.x, slot16.y + d.y, kCardFace);
          }},
         // The full colour scan: every grid point read, none matches.
         {"BoardColourScanEmpty", false, true, status::kNoOpenCards, kScanGridPoints, PaintBoard},

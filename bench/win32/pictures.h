@@ -10,26 +10,17 @@
 
 #include "engine/sampling.h"
 #include "platform/types.h"
+#include "sim/browser_drawing.h"
 
 namespace tarnby::bench {
 
-// An 800 x 600 picture as 32-bit B, G, R, X words, rows top-down.
-class GamePicture {
-  public:
-    GamePicture();
-    void Paint(std::int32_t dx, std::int32_t dy, Color c);
-    // Fills [left, right) x [top, bottom), clipped to the picture.
-    void Fill(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
-              Color c);
-    Color At(std::int32_t dx, std::int32_t dy) const;
-    const std::vector<std::uint32_t>& Words() const { return words_; }
-
-  private:
-    std::vector<std::uint32_t> words_;
-};
-
 // Far from every reference colour of the probes and scans.
 inline constexpr Color kBackground = Rgb(128, 128, 128);
+
+// A plain picture of the probe area, 800 x 600 game pixels.
+inline GamePicture ProbeAreaPicture() {
+    return GamePicture(kBackground, kProbeAreaWidth, kProbeAreaHeight);
+}
 
 struct PictureCase {
     const char* name;

@@ -26,7 +26,7 @@ namespace tarnby::bench {
 namespace {
 
 // The page centred on the primary screen.
-Point PageOrigin(const ScaledPage& page) {
+Point PageOrigin(const ScaledPicture& page) {
     return {(::GetSystemMetrics(SM_CXSCREEN) - page.width) / 2,
             (::GetSystemMetrics(SM_CYSCREEN) - page.height) / 2};
 }
@@ -89,8 +89,8 @@ class StepEngines {
 struct ScaleRun {
     ScaleRun(EngineRig& rig, const ScaledPageCase& pc, const GamePage& page, const GamePage& other,
              int dpi, IScreenCapture& tarnbyScreen, IScreenCapture& baselineScreen)
-        : shown(DrawScaled(page, dpi)),
-          otherPile(DrawScaled(other, dpi)),
+        : shown(page.DrawnAt(dpi)),
+          otherPile(other.DrawnAt(dpi)),
           origin(PageOrigin(shown)),
           map(origin, dpi),
           area(CaptureArea(map)),
@@ -105,7 +105,7 @@ struct ScaleRun {
 
     bool Scaled() const { return map.Dpi() != kBaseDpi; }
 
-    ScaledPage shown, otherPile;
+    ScaledPicture shown, otherPile;
     Point origin;
     GameMapping map;
     Rect area;

@@ -181,7 +181,7 @@ PictureResult PrintPictureRow(const PictureCase& pc, const DesignRun& baseline,
 PictureResult TimePicture(const PictureCase& pc, int rounds, PictureWindow& pictureWindow,
                           IScreenCapture& tarnbyScreen, GetPixelScreen& baselineScreen,
                           int& failures) {
-    GamePicture picture;
+    GamePicture picture = ProbeAreaPicture();
     pc.paint(picture);
     pictureWindow.Show(picture);
     if (!WaitUntilShown(tarnbyScreen, picture)) {
@@ -198,7 +198,8 @@ PictureResult TimePicture(const PictureCase& pc, int rounds, PictureWindow& pict
     }
     const Frame tarnbyFrame = tarnby.held.Capture(kGameArea);
     const Frame baselineFrame = baseline.held.Capture(kGameArea);
-    const GameView tarnbyView(tarnbyFrame, kGameOrigin), baselineView(baselineFrame, kGameOrigin);
+    const GameMapping map(kGameOrigin, kBaseDpi);
+    const GameView tarnbyView(tarnbyFrame, map), baselineView(baselineFrame, map);
     failures += CheckCopies(pc, tarnbyView, baselineView, tarnbyFrame, baselineFrame);
     if (!pc.searchesEachStep) {
         // One step first, so that the pile card is known as it would be in play.
@@ -278,8 +279,9 @@ double TimePixelRead(const GameView& view, int repeat) {
 }
 
 void TimePixelReads(int rounds, IScreenCapture& tarnbyScreen, IScreenCapture& baselineScreen) {
-    const GameView tarnbyView(tarnbyScreen.Capture(kGameArea), kGameOrigin);
-    const GameView baselineView(baselineScreen.Capture(kGameArea), kGameOrigin);
+    const GameMapping map(kGameOrigin, kBaseDpi);
+    const GameView tarnbyView(tarnbyScreen.Capture(kGameArea), map);
+    const GameView baselineView(baselineScreen.Capture(kGameArea), map);
     std::vector<double> tarnbyRead, baselineRead;
     for (int round = 0; round < rounds; ++round) {
         baselineRead.push_back(TimePixelRead(baselineView, 1));

@@ -1,12 +1,11 @@
 // How a browser draws the game's page on a monitor of more than 96 dpi: each
 // axis separately, every device pixel a weighted mix of at most two game
-// pixels. The forward drawing serves the practice game and the tests; the
-// reader (page_reader.h) inverts the same weights.
+// pixels. The reader (page_reader.h) inverts these weights; the forward
+// drawing of a whole page, which only the practice game, the tests and the
+// benchmarks need, is built on them in sim/browser_drawing.h.
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string_view>
 #include <vector>
 
 #include "platform/types.h"
@@ -28,9 +27,6 @@ enum class PageDrawing : std::uint8_t {
 
 inline constexpr PageDrawing kPageDrawings[] = {PageDrawing::Gpu, PageDrawing::Software,
                                                 PageDrawing::Box, PageDrawing::Sharp};
-
-std::string_view PageDrawingName(PageDrawing drawing);  // "gpu", "software", "box", "sharp"
-std::optional<PageDrawing> ParsePageDrawing(std::string_view name);
 
 // Device pixel = w0 * game[first] + w1 * game[first + 1] along one axis; w1 is
 // 0 where the pixel shows one game pixel (and always at the page's edges).
@@ -55,33 +51,8 @@ std::vector<AxisTap> AxisTapsOnto(PageDrawing drawing, int pageLength, int devic
 std::vector<AxisTap> AxisTapsAtScale(PageDrawing drawing, int pageLength, std::int64_t scaleNum,
                                      std::int64_t scaleDen, int deviceCount);
 
-// The page's size on the screen at `dpi`: the system's own scaling of a length
-// (ScaleForDpi), by the name the practice game knows it.
-constexpr std::int32_t PageDeviceLength(std::int32_t gameLength, int dpi) {
-    return ScaleForDpi(gameLength, dpi);
-}
-
 // The software path truncates its mix to a whole level; the others round to
 // the nearest.
 constexpr bool DrawingRoundsDown(PageDrawing drawing) { return drawing == PageDrawing::Software; }
-
-// Draws `game` (width x height 32-bit words, rows top-down, three 8-bit
-// channels in the low 24 bits) as the browser shows it at `dpi`, into `out`
-// (outWidth x outHeight words), each channel rounded as the drawing rounds.
-void DrawPage(const std::uint32_t* game, int width, int height, PageDrawing drawing, int dpi,
-              std::uint32_t* out, int outWidth, int outHeight);
-// Only device columns [left, right) and rows [top, bottom) of the page, into
-// `out` with (right - left) words a row.
-void DrawPageArea(const std::uint32_t* game, int width, int height, PageDrawing drawing, int dpi,
-                  int left, int top, int right, int bottom, std::uint32_t* out);
-// The same with the game stretched onto deviceWidth x deviceHeight device
-// pixels (a zoomed page); device pixels beyond them repeat the game's edge.
-void DrawPageAreaOnto(const std::uint32_t* game, int width, int height, PageDrawing drawing,
-                      int deviceWidth, int deviceHeight, int left, int top, int right, int bottom,
-                      std::uint32_t* out);
-// The same with the game stretched by exactly scaleNum / scaleDen.
-void DrawPageAreaAtScale(const std::uint32_t* game, int width, int height, PageDrawing drawing,
-                         std::int64_t scaleNum, std::int64_t scaleDen, int left, int top, int right,
-                         int bottom, std::uint32_t* out);
 
 }  // namespace tarnby

@@ -2,7 +2,6 @@
 // pixels at offsets from the game origin.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "engine/page_reader.h"
@@ -47,8 +46,6 @@ class GameView {
     GameView() = default;
     GameView(const Frame& frame, const GameMapping& map, PageReader* reader = nullptr)
         : frame_(frame), map_(map), reader_(reader) {}
-    // At 100 %: game pixels are screen pixels from `origin`.
-    GameView(const Frame& frame, Point origin) : frame_(frame), map_(origin, kBaseDpi) {}
     // The page as the browser shows it at a zoom of `zoomPercent`: each game
     // pixel read from the screen pixel under its centre.
     static GameView Zoomed(const Frame& frame, const GameMapping& map, int zoomPercent) {
@@ -100,15 +97,6 @@ class GameView {
             verdict = m;
         }
         return verdict == 1;
-    }
-
-    // All probes, read in order; the first that fails decides.
-    template <std::size_t N>
-    bool MatchesAll(const std::array<Probe, N>& probes) const {
-        for (const Probe& p : probes) {
-            if (!Matches(p)) return false;
-        }
-        return true;
     }
 
   private:

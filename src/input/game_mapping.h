@@ -58,13 +58,6 @@ class GameMapping {
         return r;
     }
 
-    // Every screen pixel the game pixel (x, y) covers at least in part.
-    Rect Footprint(std::int32_t x, std::int32_t y) const {
-        return {Fit(origin_.x + Edge(x)), Fit(origin_.y + Edge(y)),
-                Fit(origin_.x + CeilEdge(std::int64_t{x} + 1)),
-                Fit(origin_.y + CeilEdge(std::int64_t{y} + 1))};
-    }
-
     // A length in game pixels as screen pixels, to the nearest (the page area's size).
     constexpr std::int32_t Length(std::int32_t gamePixels) const {
         return ScaleForDpi(gamePixels, dpi_);
