@@ -75,11 +75,6 @@ std::int64_t HeapInUse() {
 constexpr std::int32_t kScreenW = 1024, kScreenH = 768;
 constexpr Point kPageAt{100, 80};
 
-std::uint32_t ToBgrx(Color c) {
-    const auto u = static_cast<std::uint32_t>(c);
-    return ((u & 0xFFu) << 16) | (u & 0xFF00u) | ((u >> 16) & 0xFFu);
-}
-
 // The screen: black, with every capture showing one randomly chosen game
 // screen painted as a few pixels at its probe points (the previous screen's
 // pixels are put back first). Captures hand out a frame over the screen's own
@@ -115,7 +110,7 @@ class RandomFrames final : public IScreenCapture {
 
     void Set(std::int32_t dx, std::int32_t dy, Color c) {
         const Point p{kPageAt.x + dx, kPageAt.y + dy};
-        pixels_[Index(p)] = ToBgrx(c);
+        pixels_[Index(p)] = WordFromColor(c);
         painted_.push_back(p);
     }
     void Show(const Probe& probe) { Set(probe.dx, probe.dy, probe.colors[0]); }

@@ -268,24 +268,17 @@ WindowHandle FakeDesktop::WindowAt(Point screen) {
 
 // ---- FakeScreen ----
 
-namespace {
-std::uint32_t ToBgrx(Color c) {
-    const auto u = static_cast<std::uint32_t>(c);
-    return ((u & 0xFFu) << 16) | (u & 0xFF00u) | ((u >> 16) & 0xFFu);
-}
-}  // namespace
-
 FakeScreen::FakeScreen(Size size, Color fill, Point origin)
     : primary(size),
       size_(size),
       origin_(origin),
       pixels_(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height),
-              ToBgrx(fill)) {}
+              WordFromColor(fill)) {}
 
 void FakeScreen::Paint(Point p, Color c) {
     if (!Whole().Contains(p)) return;
     pixels_[static_cast<std::size_t>(p.y - origin_.y) * size_.width + (p.x - origin_.x)] =
-        ToBgrx(c);
+        WordFromColor(c);
 }
 
 void FakeScreen::Fill(const Rect& r, Color c) {
@@ -302,7 +295,8 @@ void FakeScreen::PaintBlock(Point at, int width, int height, const Color* colors
         const int x0 = std::max(0, whole.left - at.x), x1 = std::min(width, whole.right - at.x);
         std::uint32_t* row =
             pixels_.data() + static_cast<std::size_t>(sy - origin_.y) * size_.width;
-        for (int x = x0; x < x1; ++x) row[at.x + x - origin_.x] = ToBgrx(colors[y * width + x]);
+        for (int x = x0; x < x1; ++x)
+            row[at.x + x - origin_.x] = WordFromColor(colors[y * width + x]);
     }
 }
 
