@@ -86,8 +86,7 @@ class WineDeepFolder : public ::testing::Test {
 TEST_F(WineDeepFolder, SpeedIsSavedAndTheProgramLivesOn) {
     TarnbyApp app(folder);
     ASSERT_TRUE(FileExists(app.ExePath()));
-    ASSERT_TRUE(app.Start());
-    ASSERT_NE(app.WaitForReady(), nullptr);
+    ASSERT_NE(app.StartReady(), nullptr);
 
     ASSERT_TRUE(Command(app, win32::kCmdSpeed));
     HWND bar = ::GetDlgItem(app.Window(), win32::kScrollBarId);
@@ -107,8 +106,7 @@ TEST_F(WineDeepFolder, SpeedIsSavedAndTheProgramLivesOn) {
 
 TEST_F(WineDeepFolder, PictureIsSavedAndTheProgramLivesOn) {
     TarnbyApp app(folder);
-    ASSERT_TRUE(app.Start());
-    ASSERT_NE(app.WaitForReady(), nullptr);
+    ASSERT_NE(app.StartReady(), nullptr);
 
     ASSERT_TRUE(app.PostMenuCommand(win32::kCmdPicture));
     HWND box = nullptr;

@@ -36,8 +36,7 @@ class WineDisplayScale : public ::testing::Test {
                                       std::to_string(::GetSystemMetrics(SM_CYSCREEN));
             ASSERT_EQ(shown, expected) << "the virtual screen is not the size asked for";
         }
-        ASSERT_TRUE(app.Start());
-        window = app.WaitForReady();
+        window = app.StartReady();
         ASSERT_NE(window, nullptr);
     }
     int dpi = 96;

@@ -48,6 +48,18 @@ bool WaitUntil(F done, DWORD timeoutMs) {
     }
 }
 
+// A test window's object: stored at WM_NCCREATE from the creation parameter,
+// read back for every later message (null before it).
+template <class T>
+T* WindowOwner(HWND hwnd, UINT msg, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        ::SetWindowLongPtrW(
+            hwnd, GWLP_USERDATA,
+            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+    }
+    return reinterpret_cast<T*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
 // One run of Tarnby.exe, copied into its own folder (so its settings file is
 // fresh unless the test puts one there first). Killed at the end if still alive.
 class TarnbyApp {
@@ -63,6 +75,8 @@ class TarnbyApp {
     // Waits until its window "Tarnby" is shown and start-up has made it topmost.
     // Returns the window, or nullptr after `timeoutMs`.
     HWND WaitForReady(DWORD timeoutMs = 15000);
+    // Start, then WaitForReady: the window, or nullptr when either fails.
+    HWND StartReady() { return Start() ? WaitForReady() : nullptr; }
 
     HWND Window() const { return window_; }
     DWORD ProcessId() const { return pi_.dwProcessId; }

@@ -52,8 +52,7 @@ TEST(WineMenus, MenusShowTheStoredSettingsAfterStartUp) {
             ASSERT_TRUE(WriteFileBytes(folder.File(L"Kestrelworks.sav"), file));
         }
         TarnbyApp app(folder.Path());
-        ASSERT_TRUE(app.Start());
-        HWND window = app.WaitForReady();
+        HWND window = app.StartReady();
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(MenusLookLike(window, c.expected, "og"));
         EXPECT_TRUE(MenusLookLike(window, c.expected, "os"));
@@ -64,8 +63,7 @@ TEST(WineMenus, MenusShowTheStoredSettingsAfterStartUp) {
 TEST(WineMenus, ComparisonNoticesADisabledMenu) {
     TempFolder folder;
     TarnbyApp app(folder.Path());
-    ASSERT_TRUE(app.Start());
-    HWND window = app.WaitForReady();
+    HWND window = app.StartReady();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(MenusLookLike(window, Expected(L"Speed  90", false, L"Frequency  0:00",
                                                 L"Duration  0:00", /*optionsEnabled=*/false)));

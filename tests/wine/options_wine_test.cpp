@@ -192,8 +192,7 @@ bool CloseMessageBox(HWND box) {
 TEST(WineTools, AboutShowsTheExactText) {
     TempFolder folder;
     TarnbyApp app(folder.Path());
-    ASSERT_TRUE(app.Start());
-    HWND window = app.WaitForReady();
+    HWND window = app.StartReady();
     ASSERT_NE(window, nullptr);
     const std::wstring expected =
         L"Tarnby version 19\r\n"
@@ -332,8 +331,7 @@ TEST(WineTools, PictureSavesTheScreenAsItLooksWithoutTheControlWindow) {
 
     TempFolder folder;
     TarnbyApp app(folder.Path());
-    ASSERT_TRUE(app.Start());
-    HWND window = app.WaitForReady();
+    HWND window = app.StartReady();
     ASSERT_NE(window, nullptr);
     const std::wstring picturePath = folder.File(L"Tarnby.bmp");
     RECT control{};

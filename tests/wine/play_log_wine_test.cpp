@@ -30,8 +30,7 @@ void ExpectStartPauseCloseLog(const std::wstring& folder) {
 
 void PlayThenClose(const std::wstring& folder) {
     TarnbyApp app(folder);
-    ASSERT_TRUE(app.Start());
-    ASSERT_NE(app.WaitForReady(), nullptr);
+    ASSERT_NE(app.StartReady(), nullptr);
     ASSERT_TRUE(PlayUntilGameNotFoundThenPause(app));
     ASSERT_TRUE(app.PostClose());
     ASSERT_TRUE(app.WaitForExit(10000));
@@ -59,8 +58,7 @@ TEST(WinePlayLog, PlayAndSettingsGoOnWhenTheLogCannotBeWritten) {
     TempFolder folder;
     ASSERT_TRUE(::CreateDirectoryW(folder.File(L"Tarnby.log").c_str(), nullptr));
     TarnbyApp app(folder.Path());
-    ASSERT_TRUE(app.Start());
-    ASSERT_NE(app.WaitForReady(), nullptr);
+    ASSERT_NE(app.StartReady(), nullptr);
     EXPECT_EQ(app.LabelText(), L"Log not written");
     ASSERT_TRUE(PlayUntilGameNotFoundThenPause(app));
     ASSERT_TRUE(app.PostMenuCommand(win32::kCmdWorld));

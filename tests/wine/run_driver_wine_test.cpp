@@ -65,8 +65,7 @@ int Height(const RECT& r) { return r.bottom - r.top; }
 TEST(WineRunDriver, FindsTheGameWindowSizesItInPlaceAndSeesTheHiddenCorner) {
     TempFolder folder;
     TarnbyApp app(folder.Path());
-    ASSERT_TRUE(app.Start());
-    HWND window = app.WaitForReady();
+    HWND window = app.StartReady();
     ASSERT_NE(window, nullptr);
     // Its client area: under Wine without a window manager the caption is not
     // the window's own (nobody draws it) and what lies below it shows through.
@@ -144,8 +143,7 @@ TEST(WineRunDriver, StartCueThenCtrlInTheBrowserPauses) {
 
     TempFolder folder;
     TarnbyApp app(folder.Path());
-    ASSERT_TRUE(app.Start());
-    HWND window = app.WaitForReady();
+    HWND window = app.StartReady();
     ASSERT_NE(window, nullptr);
 
     StatusLog status{app, {}};

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "harness.h"
 #include "platform/win32/win_screen.h"
 
 namespace tarnby::winetest {
@@ -39,12 +40,7 @@ class RowsWindow {
 
   private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-        if (msg == WM_NCCREATE) {
-            ::SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                                reinterpret_cast<LONG_PTR>(
-                                    reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-        }
-        auto* self = reinterpret_cast<RowsWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        auto* self = WindowOwner<RowsWindow>(hwnd, msg, lParam);
         if (self != nullptr && msg == WM_PAINT) {
             PAINTSTRUCT ps;
             HDC dc = ::BeginPaint(hwnd, &ps);

@@ -14,8 +14,7 @@ constexpr const wchar_t* kSettingsFile = L"Kestrelworks.sav";
 TEST(WineStartup, SmallTopmostWindowAtTopRightAndEmptySettingsFile) {
     TempFolder folder;
     TarnbyApp app(folder.Path());
-    ASSERT_TRUE(app.Start());
-    HWND window = app.WaitForReady();
+    HWND window = app.StartReady();
     ASSERT_NE(window, nullptr) << "no window \"Tarnby\" came up";
     std::printf("start to window shown: %lu ms\n", app.StartToShownMs());
 
@@ -47,8 +46,7 @@ TEST(WineStartup, StartUpLeavesAnExistingSettingsFileUntouched) {
     ASSERT_TRUE(WriteFileBytes(folder.File(kSettingsFile), stored));
 
     TarnbyApp app(folder.Path());
-    ASSERT_TRUE(app.Start());
-    ASSERT_NE(app.WaitForReady(), nullptr);
+    ASSERT_NE(app.StartReady(), nullptr);
     ASSERT_TRUE(app.PostMenuCommand(win32::kCmdQuit));
     ASSERT_TRUE(app.WaitForExit(5000));
 
@@ -73,8 +71,7 @@ TEST(WineStartup, EveryWayOutEndsTheProcessPromptly) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         TarnbyApp app(folder.Path());
-        ASSERT_TRUE(app.Start());
-        HWND window = app.WaitForReady();
+        HWND window = app.StartReady();
         ASSERT_NE(window, nullptr);
         const DWORD posted = ::GetTickCount();
         ASSERT_TRUE(::PostMessageW(window, c.message, c.wParam, 0));
@@ -92,8 +89,7 @@ TEST(WineStartup, EveryWayOutEndsTheProcessPromptly) {
 TEST(WineStartup, CommandsOfHiddenItemsAreIgnored) {
     TempFolder folder;
     TarnbyApp app(folder.Path());
-    ASSERT_TRUE(app.Start());
-    ASSERT_NE(app.WaitForReady(), nullptr);
+    ASSERT_NE(app.StartReady(), nullptr);
     ASSERT_TRUE(app.PostMenuCommand(win32::kCmdSave));
     ASSERT_TRUE(app.PostMenuCommand(win32::kCmdQuit));
     ASSERT_TRUE(app.WaitForExit(5000));

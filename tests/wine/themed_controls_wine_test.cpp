@@ -40,8 +40,7 @@ bool UnderWine() {
 TEST(WineThemedControls, LoadWithTheFirstMessageBoxNotWithTheWindow) {
     TempFolder folder;
     TarnbyApp app(folder.Path());
-    ASSERT_TRUE(app.Start());
-    HWND window = app.WaitForReady();
+    HWND window = app.StartReady();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(HasModule(app.Process(), L"user32.dll")) << "the process's modules can be read";
     ASSERT_NE(::GetDlgItem(window, win32::kScrollBarId), nullptr);
