@@ -14,8 +14,8 @@ void PlayEngine::PlayCards() {
     switch (plan.move) {
         case BoardMove::NoPile:
             // Nothing known shows: a page at another zoom than 100 % gets a word of its own.
-            services_.ShowStatusIfDifferent(ZoomShown() != 0 ? status::kZoomNot100
-                                                             : status::kNoPile);
+            services_.ShowStatusIfDifferent(ZoomShown(Screen::Board) != 0 ? status::kZoomNot100
+                                                                          : status::kNoPile);
             services_.WaitMs(kNoPileWaitMs);
             return;
         case BoardMove::Search:

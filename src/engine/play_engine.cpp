@@ -39,7 +39,7 @@ void PlayEngine::RunStep(WindowHandle page, const GameMapping& map) {
     const Screen screen = RecognizeScreen(view_);
     memory_ = AfterCascade(screen, worldClassOn_, memory_);
     // A zoomed page can still show a known screen, but its buttons are elsewhere.
-    if (screen != Screen::Board && ZoomShown() != 0) {
+    if (screen != Screen::Board && ZoomShown(screen) != 0) {
         services_.ShowStatusIfDifferent(status::kZoomNot100);
         services_.WaitMs(screens::kNoPileWaitMs);
         return;
@@ -73,8 +73,8 @@ void PlayEngine::RunStep(WindowHandle page, const GameMapping& map) {
 // it; zoomed in, only its top-left shows, and the page is a smooth stretch
 // that no drawing at the display scale gives (the reader looks only when the
 // page gives it cause, so a recognised screen at 100 % pays next to nothing).
-int PlayEngine::ZoomShown() const {
-    if (RecognizeScreen(view_) == Screen::Board) {
+int PlayEngine::ZoomShown(Screen screen) const {
+    if (screen == Screen::Board) {
         for (int zoom : kZoomSteps) {
             if (zoom >= 100) continue;
             const GameView zoomed = GameView::Zoomed(frame_, pace_.map, zoom);

@@ -41,7 +41,8 @@ class PlayEngine final : public IPlayStep {
 
   private:
     void RunStep(WindowHandle page, const GameMapping& map);
-    int ZoomShown() const;
+    // `screen` is what the step recognised at 100 %.
+    int ZoomShown(screens::Screen screen) const;
     void AnswerEndOfLevel();
     void ChooseLevel();
     void PlayCards();

@@ -33,14 +33,6 @@ struct PlayMemory {
     friend bool operator==(const PlayMemory&, const PlayMemory&) = default;
 };
 
-// True when `c` is near any of the probe's colours.
-constexpr bool ColorMatches(Color c, const Probe& probe) {
-    for (std::uint8_t i = 0; i < probe.count; ++i) {
-        if (ColorsNear(c, probe.colors[i], probe.tolerance)) return true;
-    }
-    return false;
-}
-
 // A plain pixel source as a view: `read(dx, dy)` gives game pixel (dx, dy),
 // and every test is the plain comparison of that one colour.
 template <class Read>

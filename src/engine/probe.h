@@ -42,6 +42,14 @@ constexpr Probe Near(std::int32_t dx, std::int32_t dy, Color c,
                      std::int16_t tolerance = kDefaultTolerance) {
     return {dx, dy, {c, 0, 0}, 1, tolerance};
 }
+// True when `c` is near any of the probe's colours.
+constexpr bool ColorMatches(Color c, const Probe& probe) {
+    for (std::uint8_t i = 0; i < probe.count; ++i) {
+        if (ColorsNear(c, probe.colors[i], probe.tolerance)) return true;
+    }
+    return false;
+}
+
 // Either of up to three colours; braces keep the colours apart from the tolerance.
 constexpr Probe NearAny(std::int32_t dx, std::int32_t dy, std::initializer_list<Color> colors,
                         std::int16_t tolerance = kDefaultTolerance) {

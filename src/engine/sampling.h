@@ -88,7 +88,7 @@ class GameView {
     // possible (NearAsRead), and until the page tells its drawing only what
     // every drawing it has not ruled out agrees on counts.
     bool Matches(const Probe& probe) const {
-        if (!Agreeing()) return MatchesColor(PixelAt(probe.dx, probe.dy), probe);
+        if (!Agreeing()) return ColorMatches(PixelAt(probe.dx, probe.dy), probe);
         int verdict = -1;
         for (PageDrawing d : kPageDrawings) {
             if ((reader_->Candidates() & DrawingBit(d)) == 0) continue;
@@ -100,12 +100,6 @@ class GameView {
     }
 
   private:
-    static bool MatchesColor(Color c, const Probe& probe) {
-        for (std::uint8_t i = 0; i < probe.count; ++i) {
-            if (ColorsNear(c, probe.colors[i], probe.tolerance)) return true;
-        }
-        return false;
-    }
     static bool MatchesRead(const PageRead& r, const Probe& probe) {
         for (std::uint8_t i = 0; i < probe.count; ++i) {
             if (NearAsRead(r, probe.colors[i], probe.tolerance)) return true;
