@@ -34,7 +34,14 @@ GAME_W, GAME_H = 800, 600  # the game's area inside the page; Tarnby has no busi
 PAGE_W, PAGE_H = page_size()
 CUE = (357, 42)
 PAUSE_LIMIT_MS = 150  # no click later than this after a pause
-MAX_NOTHING_SHARE = 0.15  # measured 4..11 %
+# Presses on nothing that no change of the game explains: 0 of 118,812 clicks in 150 runs.
+# A little room stays for a game that drew its change late on a loaded machine.
+MAX_UNEXPLAINED_SHARE = 0.02
+# Tarnby waits at least this long after a step's clicks before it copies the screen again
+# (the base delay plus 500 ms), so a shorter gap between two clicks lies inside one step.
+STEP_GAP_MS = 500
+# Buttons after which the same step goes on to click the cards of its first screen copy.
+PRESS_THEN_SEARCH = ("button:First Class", "button:Jet Wash")
 SYNC_KEY_BASE = 0x10000
 ZOOM_STATUS = "Zoom not 100 %"
 # A status shown when the page changed may stand until Tarnby's next look at the page.
@@ -228,11 +235,17 @@ def check_common(run, outside_grace=(), need_hook=False):
     run.figure("clicks", len(clicks))
     run.figure("nothing", nothing)
     run.figure("split", split)
-    # Misses come from the colour scan clicking every candidate of one screen copy: the
-    # stamps of a card it has just played, or a banner that came up mid-burst.
+    # The colour scan clicks every candidate of one screen copy, so a step's later presses
+    # land on nothing once an earlier one changed the game: a card just played, a banner
+    # that came up mid-burst. How many depends on the luck of the deal, so only the
+    # presses on nothing that no such change explains count against Tarnby.
+    unexplained = [c for seg in run.segments for c in unexplained_misses(seg.events)]
+    run.figure("nothing_unexplained", len(unexplained))
     if len(clicks) >= 50:
-        run.expect(nothing <= MAX_NOTHING_SHARE * len(clicks), "clicks on nothing stay rare",
-                   f"{nothing} of {len(clicks)}, {100 * nothing / len(clicks):.1f}%")
+        run.expect(len(unexplained) <= MAX_UNEXPLAINED_SHARE * len(clicks),
+                   "a click on nothing only after the game changed under its step",
+                   f"{len(unexplained)} of {len(clicks)} unexplained; {nothing} on nothing in "
+                   f"all; first {json.dumps(unexplained[:2])}")
     # A click whose press and release reach the game at two places does nothing;
     # the pointer is put back through the input stream so that this stays rare.
     if len(clicks) >= 50:
@@ -254,11 +267,41 @@ def check_common(run, outside_grace=(), need_hook=False):
                   f"(pairs agree within {seg.spread} ms)")
 
 
+def changes_game(hit):
+    """True when a click with this hit changed what the game shows."""
+    return not (hit == "nothing" or hit == "card:closed" or hit.startswith("card:no-match")
+                or hit.startswith("split:"))
+
+
+def unexplained_misses(events):
+    """The clicks on "nothing" of one game process that nothing explains: no click earlier
+    in the same step changed the game, and no screen came up since the step's first
+    click. A step is a run of clicks less than STEP_GAP_MS apart, carried on past a First
+    Class or Jet Wash press, after which the step searches its first screen copy."""
+    misses, last_t, last_hit, changed = [], None, "", False
+    for e in events:
+        kind = e.get("ev")
+        if kind == "screen" and last_t is not None:
+            changed = True
+        elif kind == "click":
+            if last_t is None or (e["t"] - last_t >= STEP_GAP_MS
+                                  and press_hit_of(last_hit) not in PRESS_THEN_SEARCH):
+                changed = False
+            if e["hit"] == "nothing" and not changed:
+                misses.append(e)
+            changed = changed or changes_game(e["hit"])
+            last_t, last_hit = e["t"], e["hit"]
+    return misses
+
+
+def press_hit_of(hit):
+    return hit[len("split:"):].split("|")[0] if hit.startswith("split:") else hit
+
+
 def press_hit(click):
     """What the press of a click hit: the click's hit, or for a split click (press and
     release on two targets) the part before the release's."""
-    hit = click["hit"]
-    return hit[len("split:"):].split("|")[0] if hit.startswith("split:") else hit
+    return press_hit_of(click["hit"])
 
 
 def near_miss(click):

@@ -18,8 +18,10 @@ for s in "${scenarios[@]}"; do
   [[ " ${all[*]} " == *" $s "* ]] || { echo "unknown scenario $s (known: ${all[*]})" >&2; exit 2; }
 done
 
-# The checks' own rule for presses that land as the window changes, first.
+# The checks' own rules, first: presses that land as the window changes, and clicks on
+# nothing that the game explains.
 python3 "$repo/tests/e2e/test_window_changes.py" || exit 1
+python3 "$repo/tests/e2e/test_check_log.py" || exit 1
 
 . "$repo/scripts/lib.sh"
 build_preset windows "$build" Tarnby PracticeGame TarnbyRemote || exit 1
