@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 #include "engine_rig.h"
 
@@ -51,6 +52,31 @@ TEST(EngineSamplingTest, OneCaptureOfTheGameAreaAndInvalidOutsideTheScreen) {
     EXPECT_EQ(view.PixelAt(699, 0), Rgb(0, 0, 0));
     EXPECT_EQ(view.PixelAt(700, 0), kInvalidColor);
     EXPECT_EQ(view.PixelAt(0, -51), kInvalidColor);
+}
+
+TEST(EngineSamplingTest, AFullScaleReadIsTheFramesPixelWhereverTheOffsetPoints) {
+    // A copy left of and above the primary monitor, its rows wider than its area.
+    constexpr Rect kArea{-40, -30, -33, -25};
+    std::vector<std::uint32_t> pixels(9 * 5);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0x00030507u * (i + 1);
+    const Frame frame{kArea, pixels.data(), 9};
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const Point origins[] = {{-38, -28}, {-40, -30}, {-34, -26}, {kMax, kMin}, {kMin, kMax}};
+    const std::int32_t offsets[] = {kMin, -7, -3, -2, -1, 0, 1, 2, 3, 5, 6, 7, kMax};
+    for (const Point& origin : origins) {
+        const GameView view(frame, GameMapping(origin, kBaseDpi));
+        for (std::int32_t dx : offsets) {
+            for (std::int32_t dy : offsets) {
+                EXPECT_EQ(view.PixelAt(dx, dy),
+                          frame.PixelAt(std::int64_t{origin.x} + dx, std::int64_t{origin.y} + dy))
+                    << origin.x << "," << origin.y << " + " << dx << "," << dy;
+            }
+        }
+    }
+    // An empty copy reads nothing anywhere.
+    const Frame empty{Rect{5, 5, 5, 9}, pixels.data(), 9};
+    EXPECT_EQ(GameView(empty, GameMapping({5, 5}, kBaseDpi)).PixelAt(0, 0), kInvalidColor);
 }
 
 TEST(EngineSamplingTest, StoppedStepDoesNothing) {

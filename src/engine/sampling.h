@@ -45,12 +45,23 @@ class GameView {
   public:
     GameView() = default;
     GameView(const Frame& frame, const GameMapping& map, PageReader* reader = nullptr)
-        : frame_(frame), map_(map), reader_(reader) {}
+        : frame_(frame), map_(map), reader_(reader) {
+        if (map.Dpi() == kBaseDpi && frame.pixels != nullptr) {
+            // At 100 % a game pixel is a pixel of the copy: where its offsets
+            // start and how far they reach is worked out once, here.
+            plain_ = frame.pixels;
+            plainLeft_ = std::int64_t{map.Origin().x} - frame.area.left;
+            plainTop_ = std::int64_t{map.Origin().y} - frame.area.top;
+            plainWidth_ = Extent(frame.area.left, frame.area.right);
+            plainHeight_ = Extent(frame.area.top, frame.area.bottom);
+        }
+    }
     // The page as the browser shows it at a zoom of `zoomPercent`: each game
     // pixel read from the screen pixel under its centre.
     static GameView Zoomed(const Frame& frame, const GameMapping& map, int zoomPercent) {
         GameView view(frame, map);
         view.zoom_ = zoomPercent;
+        view.plain_ = nullptr;
         return view;
     }
 
@@ -58,9 +69,16 @@ class GameView {
 
     // The colour of game pixel (dx, dy); -1 outside the captured image.
     Color PixelAt(std::int32_t dx, std::int32_t dy) const {
+        if (plain_ != nullptr) {
+            // As Frame::PixelAt: a point before the copy wraps to a huge offset.
+            const auto x = static_cast<std::uint64_t>(plainLeft_ + dx);
+            const auto y = static_cast<std::uint64_t>(plainTop_ + dy);
+            if (x >= plainWidth_ || y >= plainHeight_) return kInvalidColor;
+            return ColorFromWord(plain_[y * static_cast<std::size_t>(frame_.stride) + x]);
+        }
         if (zoom_ != 100) return ZoomedPixel(dx, dy);
         if (map_.Dpi() == kBaseDpi) {
-            // At 100 % the mapping is the origin plus the offset; the sum is
+            // A frame read pixel by pixel: the origin plus the offset, the sum
             // taken in 64 bits, so it never leaves the frame's range unnoticed.
             return frame_.PixelAt(std::int64_t{map_.Origin().x} + dx,
                                   std::int64_t{map_.Origin().y} + dy);
@@ -122,10 +140,18 @@ class GameView {
                               map_.Origin().y + device(dy, kPageHeight));
     }
 
+    static std::uint64_t Extent(std::int32_t from, std::int32_t to) {
+        return to > from ? static_cast<std::uint64_t>(std::int64_t{to} - from) : 0;
+    }
+
     Frame frame_;
     GameMapping map_;
     PageReader* reader_ = nullptr;
     int zoom_ = 100;
+    // The copy read directly at 100 % (null otherwise), and its bounds.
+    const std::uint32_t* plain_ = nullptr;
+    std::int64_t plainLeft_ = 0, plainTop_ = 0;
+    std::uint64_t plainWidth_ = 0, plainHeight_ = 0;
 };
 
 }  // namespace tarnby
