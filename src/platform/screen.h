@@ -12,8 +12,13 @@ namespace tarnby {
 // A 32-bit DIB word (B, G, R, X) as a colour with red in the low byte, and a
 // colour as such a word: the same swap of the outer bytes either way.
 constexpr Color ColorFromWord(std::uint32_t p) {
-    return static_cast<Color>(((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu));
+    // The word's bytes reversed, X dropped: written so that the compiler makes
+    // it one byte-swap instruction, where masks and shifts cost a read twice.
+    const std::uint32_t reversed =
+        (p << 24) | ((p << 8) & 0x00FF0000u) | ((p >> 8) & 0x0000FF00u) | (p >> 24);
+    return static_cast<Color>(reversed >> 8);
 }
+static_assert(ColorFromWord(0xAA102030u) == Rgb(0x10, 0x20, 0x30));
 constexpr std::uint32_t WordFromColor(Color c) {
     return static_cast<std::uint32_t>(ColorFromWord(static_cast<std::uint32_t>(c)));
 }
