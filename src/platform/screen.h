@@ -13,7 +13,8 @@ namespace tarnby {
 // colour as such a word: the same swap of the outer bytes either way.
 constexpr Color ColorFromWord(std::uint32_t p) {
     // The word's bytes reversed, X dropped: written so that the compiler makes
-    // it one byte-swap instruction, where masks and shifts cost a read twice.
+    // it one byte-swap instruction; masked and shifted byte by byte, a read of
+    // the copy took nearly twice as long.
     const std::uint32_t reversed =
         (p << 24) | ((p << 8) & 0x00FF0000u) | ((p >> 8) & 0x0000FF00u) | (p >> 24);
     return static_cast<Color>(reversed >> 8);
